@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+// XML property lists (plist version 1.0) to and from values, through TinyXML-2.
+//
+// Reading: the document is a <plist> element holding one dict or array (a bare dict or array root
+// is accepted too). Types: dict, array, string, integer, real, true, false; date reads as its
+// text; data reads as its Base64 text (blanks removed), not decoded. An integer reads as INTEGER,
+// as UNSIGNED above the int range, and as DOUBLE beyond that; a real reads as DOUBLE. Anything
+// malformed - bad XML, an unknown element, a dict key without a value, a number that is not a
+// number, containers nested deeper than kMaxDepth, a root of the other kind - makes the whole
+// document read as empty: no partial results.
+//
+// Writing: keys in every dict sorted by byte value, so the same values always give the same text.
+// INTEGER/UNSIGNED as decimal integers, FLOAT as a real with seven decimals ("1.1000000"), DOUBLE
+// as the shortest real that reads back to the same double, bool as <true/>/<false/>, a null value
+// as an empty string, an int-keyed map as a dict with decimal keys. NUL characters cannot be
+// stored in XML and are dropped. Values nested deeper than kMaxDepth are refused.
+class Plist {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    static ValueMap parseValueMap(const char* data, size_t size);
+    static ValueVector parseValueVector(const char* data, size_t size);
+
+    // Return false (and leave `out` alone) when the value is not a container or nests too deep.
+    static bool write(const ValueMap& root, std::string& out);
+    static bool write(const ValueVector& root, std::string& out);
+    static bool write(const Value& root, std::string& out);
+};
+
+}  // namespace engine
