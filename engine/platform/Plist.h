@@ -21,7 +21,9 @@ namespace engine {
 // INTEGER/UNSIGNED as decimal integers, FLOAT as a real with seven decimals ("1.1000000"), DOUBLE
 // as the shortest real that reads back to the same double, bool as <true/>/<false/>, a null value
 // as an empty string, an int-keyed map as a dict with decimal keys. NUL characters cannot be
-// stored in XML and are dropped. Values nested deeper than kMaxDepth are refused.
+// stored in XML and are dropped; text made only of blanks, and control characters, go out as
+// character references so they read back unchanged. Values nested deeper than kMaxDepth are
+// refused. No DOCTYPE line is written; the reader does not need one.
 class Plist {
 public:
     static constexpr int kMaxDepth = 64;
