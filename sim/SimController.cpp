@@ -296,6 +296,8 @@ std::vector<SimOutput> SimController::step(double dt) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
 
+    // A copy, so a sink that replaces itself is not destroyed while it runs.
+    const Sink sink = sink_;
     std::vector<SimOutput> out;
     for (Pending& p : due) {
         // The sink may have dropped the link meanwhile; what belonged to that link is gone.
@@ -309,7 +311,7 @@ std::vector<SimOutput> SimController::step(double dt) {
         }
         o.time = now_;
         out.push_back(o);
-        if (sink_) sink_(o);
+        if (sink) sink(o);
     }
     return out;
 }

@@ -217,6 +217,8 @@ TEST_F(SimControllerTest, RepliesComeOnlyOnALaterStepAfterTheLatency) {
         if (viaSink.size() == 1) {
             const std::vector<uint8_t> again = bytesOf(kKeepAlive);
             robot.write(again.data(), again.size());
+        } else {
+            robot.setSink(nullptr);  // a sink may remove itself while it runs
         }
     });
     const std::vector<uint8_t> keepAlive = bytesOf(kKeepAlive);
@@ -227,7 +229,6 @@ TEST_F(SimControllerTest, RepliesComeOnlyOnALaterStepAfterTheLatency) {
     EXPECT_EQ(notifications(robot.step(kDt)), Strings{kKeepAliveReply});
     EXPECT_EQ(viaSink.size(), 2u);
 
-    robot.setSink(nullptr);
     robot.setReplyLatency(0.1);
     ASSERT_TRUE(robot.write(keepAlive.data(), keepAlive.size()));
     const double sent = robot.now();
