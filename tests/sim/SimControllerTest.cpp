@@ -211,14 +211,16 @@ TEST_F(SimControllerTest, RecordsDirectCommandsAndSpeedsWithoutAnswering) {
 TEST_F(SimControllerTest, RepliesComeOnlyOnALaterStepAfterTheLatency) {
     connect();
     std::vector<sim::SimOutput> viaSink;
-    robot.setSink([&](const sim::SimOutput& o) {
+    auto calls = std::make_shared<int>(0);
+    robot.setSink([&, calls](const sim::SimOutput& o) {
         viaSink.push_back(o);
         // A write from inside the delivery is answered later, not in this step.
-        if (viaSink.size() == 1) {
+        if (++*calls == 1) {
             const std::vector<uint8_t> again = bytesOf(kKeepAlive);
             robot.write(again.data(), again.size());
         } else {
             robot.setSink(nullptr);  // a sink may remove itself while it runs
+            EXPECT_EQ(*calls, 2);
         }
     });
     const std::vector<uint8_t> keepAlive = bytesOf(kKeepAlive);
