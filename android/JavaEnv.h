@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,7 +71,8 @@ public:
     // A new local reference (string or byte array), or null.
     JavaObject* callStaticObjectMethod(JavaClass* cls, const JavaMethodId& method,
                                        const std::vector<JavaArg>& args = {});
-    bool lastCallReached() const { return lastCallReached_; }
+    // Whether the last call reached a method (meaningful on the calling thread only).
+    bool lastCallReached() const { return lastCallReached_.load(); }
 
 private:
     enum class CallKind { Void, Boolean, Int, Float, Object };
@@ -90,7 +92,7 @@ private:
     mutable std::mutex mutex_;
     std::unordered_map<const JavaObject*, std::unique_ptr<JavaObject>> refs_;
     std::map<const int8_t*, Pin> pins_;
-    bool lastCallReached_ = false;
+    std::atomic<bool> lastCallReached_{false};
 };
 
 }  // namespace android
