@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "android/JavaLayer.h"
 #include "android/JniHelper.h"
 #include "android/NativeCallbacks.h"
@@ -148,6 +150,18 @@ TEST_F(BluetoothUtilsTest, FoundDevicesAfterTheScanStoppedAreDropped) {
     stand().settings().bluetoothOn = false;
     scan(true);
     EXPECT_EQ(radio->scans, 1);
+}
+
+TEST_F(BluetoothUtilsTest, ReportsFromARadioThreadWaitForTheMainLoop) {
+    auto radio = std::make_shared<EagerRadio>();
+    stand().setRadio(radio);
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i) radio->listener->onBytesReceived({0x50, 0x02});
+    });
+    worker.join();
+    EXPECT_TRUE(events.empty());
+    frame();
+    EXPECT_EQ(events, std::vector<std::string>(50, "bytes 2"));
 }
 
 TEST_F(BluetoothUtilsTest, ResetDetachesTheRadio) {
