@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/AppConstants.h"
+#include "core/DeviceInfo.h"
+#include "core/FirmInfo.h"
+#include "core/NoticeInfo.h"
+#include "core/QuestionInfo.h"
+#include "core/VersionCode.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class Node;
+}
+
+// The app-wide state: the UI string table of the current language, the language and server
+// region (taken from the phone on the first run, then from the user's choice), the region's API
+// base, the dialog z-order counter, the controller's serial number and the lists of modules,
+// firmware images, FAQ entries and notices. Main thread only.
+class CommonManager : public engine::Ref {
+public:
+    // Reports a new controller serial number to the server; set by the server client.
+    using SerialReporter = std::function<void(const std::string& sn)>;
+
+    // The first call builds the hub (stored and first-run language and region), then runs init().
+    static CommonManager* getInstance();
+    // Tests: drops the hub so that the next getInstance() is a fresh start of the app.
+    static void destroyInstance();
+
+    ~CommonManager() override;
+
+    // Loads the string table and takes the API base of the region; always true.
+    virtual bool init();
+    virtual std::vector<DeviceInfo> getDeviceList() const;
+    virtual void setDeviceList(const std::vector<DeviceInfo>& list);
+    virtual std::vector<FirmInfo> getFirmInfoList() const;
+    virtual void setFirmInfoList(const std::vector<FirmInfo>& list);
+    virtual std::vector<QuestionInfo> getQuestionList() const;
+    virtual void setQuestionList(const std::vector<QuestionInfo>& list);
+    virtual std::vector<NoticeInfo> getNoticeList() const;
+    virtual void setNoticeList(const std::vector<NoticeInfo>& list);
+    virtual VersionCode getSysVersion() const;
+    virtual void setSysVersion(const VersionCode& version);
+    virtual VersionCode getVoiceVersion() const;
+    virtual void setVoiceVersion(const VersionCode& version);
+    virtual std::string getBaseHttp() const;
+    virtual void setBaseHttp(const std::string& base);
+
+    // Rebuilds the string table from the table file of `language` under "res" ("data/ch.xml"
+    // when that file is missing; a language outside 0..4 reads the table of language 0).
+    void loadingLangue();
+    // The API base of `region`; a region outside 0..2 leaves the base as it is.
+    void loadingRegion();
+    // The text of `key`; a key the table lacks gives "" and is remembered as "".
+    std::string getStringByName(const std::string& key);
+    // name + language suffix + ".png"; `name` unchanged for a language outside 0..4.
+    std::string getResByName(const std::string& name) const;
+    // name + language suffix + "." + extension; `name` unchanged for a language outside 0..4.
+    std::string getResByName(const std::string& name, const std::string& extension) const;
+    // Set and store; neither reloads anything.
+    void setLangueType(LangueType type);
+    void setRegionType(RegionType type);
+    // A serial number other than the current one is kept and reported; an equal one does nothing.
+    void setMainSN(const std::string& sn);
+    std::string getMainSN() const { return mainSN; }
+    void setSerialReporter(SerialReporter reporter) { serialReporter_ = std::move(reporter); }
+
+    // Layout for the 2048-wide design, W being the director's visible width at the call; only x
+    // changes. Not anchored: x / 2048 * W. Anchored to the right: x - 2048 + W. Anchored, not to
+    // the right: x below 1024 stays, 1024 becomes W / 2, above 1024 becomes x - 2048 + W.
+    engine::Vec2 changePos(const engine::Vec2& pos, bool anchored, bool toRight) const;
+    // x / 2048 * W - W / 2 + 1024: spread over the visible width, in a centred 2048-wide layout.
+    engine::Vec2 adapPos(const engine::Vec2& pos) const;
+    // x + 1024 - W / 2: from the visible left edge into a centred 2048-wide layout.
+    engine::Vec2 convertPos(const engine::Vec2& pos) const;
+    // Gives the node the visible size and spreads each child's x (x / 2048 * W); with `recursive`
+    // each child is treated the same way in turn.
+    void changeCsb(engine::Node* node, bool recursive) const;
+    // Keeps each child at the left edge, the centre or the right edge (the anchored rule).
+    void changeCsbTitle(engine::Node* node) const;
+
+    // Read and written directly by screens.
+    int32_t dialogZOrder = 100;  // raised by one before each dialog or top-level layer is added
+    int32_t language = LANGUAGE_CH;
+    int32_t region = REGION_HK;
+
+protected:
+    CommonManager();
+
+private:
+    std::map<std::string, std::string> textMap;
+    std::vector<DeviceInfo> deviceList;
+    std::vector<FirmInfo> firmInfoList;
+    std::vector<QuestionInfo> questionList;
+    std::vector<NoticeInfo> noticeList;
+    VersionCode sysVersion;
+    VersionCode voiceVersion;
+    std::string mainSN;
+    std::string baseHttp;
+    SerialReporter serialReporter_;
+};
