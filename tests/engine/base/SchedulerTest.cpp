@@ -176,3 +176,29 @@ TEST_F(SchedulerTest, NodeSchedulesWaitForTheRunningSceneAndStopWithCleanup) {
     EXPECT_FALSE(node->isScheduled("n"));
     node->release();
 }
+
+namespace {
+
+// A service that is not a node, stepped every frame for the life of the process.
+struct Queue : engine::Ref {
+    void update(float dt) {
+        ++frames;
+        elapsed += dt;
+    }
+    int frames = 0;
+    float elapsed = 0.0f;
+};
+
+}  // namespace
+
+TEST_F(SchedulerTest, PlainObjectsGetTheirUpdateEveryFrame) {
+    Queue queue;
+    scheduler->scheduleUpdate(&queue, 0, false);
+    EXPECT_TRUE(scheduler->isUpdateScheduled(&queue));
+    frames.step(129);
+    EXPECT_EQ(queue.frames, 129);
+    EXPECT_FLOAT_EQ(queue.elapsed, 129 * kDt);
+    scheduler->unscheduleUpdate(&queue);
+    frames.step();
+    EXPECT_EQ(queue.frames, 129);
+}
