@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/action/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -201,4 +202,17 @@ TEST_F(SchedulerTest, PlainObjectsGetTheirUpdateEveryFrame) {
     scheduler->unscheduleUpdate(&queue);
     frames.step();
     EXPECT_EQ(queue.frames, 129);
+}
+
+TEST_F(SchedulerTest, UnscheduleAllKeepsTheActionStep) {
+    Target a, b;
+    int calls = 0;
+    scheduler->schedule([&](float) { ++calls; }, &a, 0.0f, false, "one");
+    scheduler->schedule([&](float) { ++calls; }, &b, 0.5f, false, "two");
+    scheduler->schedulePerFrame([&](float) { ++calls; }, &b, 0, false);
+    scheduler->unscheduleAll();
+    frames.step(64);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scheduler->timerCount(), 0u);
+    EXPECT_TRUE(scheduler->isUpdateScheduled(engine::Director::getInstance()->getActionManager()));
 }
