@@ -64,7 +64,7 @@ BleRig::BleRig() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     for (const char* name : kRobotEvents) {
         std::string eventName = name;
-        listeners_.push_back(dispatcher->addCustomEventListener(eventName, [this, eventName](engine::EventCustom* e) {
+        auto* listener = dispatcher->addCustomEventListener(eventName, [this, eventName](engine::EventCustom* e) {
             Event record;
             record.name = eventName;
             record.frame = frames_;
@@ -75,13 +75,19 @@ BleRig::BleRig() {
                 record.text = reinterpret_cast<const char*>(data);
             }
             events.push_back(std::move(record));
-        }));
+        });
+        // Kept alive even when a test resets the director's listeners.
+        listener->retain();
+        listeners_.push_back(listener);
     }
 }
 
 BleRig::~BleRig() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (auto* listener : listeners_) dispatcher->removeEventListener(listener);
+    for (auto* listener : listeners_) {
+        dispatcher->removeEventListener(listener);
+        listener->release();
+    }
     BlueService::getInstance()->setDialogHandler(nullptr);
     android::JavaLayer::getInstance()->reset();
     std::error_code ignored;
