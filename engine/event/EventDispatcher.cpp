@@ -373,6 +373,11 @@ void EventDispatcher::dispatchEvent(Event* event) {
     EventListener::Type type = listenerTypeFor(event);
     const std::string& name =
         type == EventListener::Type::CUSTOM ? static_cast<EventCustom*>(event)->getEventName() : std::string();
+    if (type == EventListener::Type::CUSTOM && customObserver_) {
+        // A copy, so the observer may replace itself.
+        CustomEventObserver observer = customObserver_;
+        observer(*static_cast<EventCustom*>(event));
+    }
     ListenerList* list = listFor(type, name, false);
     if (list) dispatchToList(*list, event);
 }

@@ -57,6 +57,11 @@ public:
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
+    // Hears every custom event dispatched while enabled, before its listeners (the host's event
+    // log). One observer; an empty one removes it. Listener removals leave it in place.
+    using CustomEventObserver = std::function<void(const EventCustom& event)>;
+    void setCustomEventObserver(CustomEventObserver observer) { customObserver_ = std::move(observer); }
+
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     // Registered listeners of a type (custom: of that event name).
@@ -104,6 +109,7 @@ private:
     int depth_ = 0;
     bool needsPurge_ = false;
     bool enabled_ = true;
+    CustomEventObserver customObserver_;
     unsigned long long graphGeneration_ = 1;
     unsigned long long orderGeneration_ = 0;
     unsigned int nextOrder_ = 0;
