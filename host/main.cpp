@@ -1,19 +1,55 @@
-#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
-#include "engine/base/Director.h"
-#include "engine/scene/Scene.h"
+#include "host/HostApp.h"
+#include "host/ScenarioRunner.h"
+
+namespace {
+
+void usage(std::ostream& out) {
+    out << "usage: host --scenario FILE [--writable DIR] [--realtime] [--resources DIR] [--no-server] "
+           "[--no-robot]\n"
+           "exit: 0 the scenario finished, 1 an expectation or command failed, 2 bad arguments, a bad\n"
+           "scenario or a host that could not start\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    host::HostApp::Options options = host::HostApp::defaultOptions();
     std::string scenario;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--scenario") == 0 && i + 1 < argc) scenario = argv[++i];
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--scenario" && hasValue) {
+            scenario = argv[++i];
+        } else if (arg == "--writable" && hasValue) {
+            options.writableDir = argv[++i];
+        } else if (arg == "--resources" && hasValue) {
+            options.resourceRoot = argv[++i];
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--no-server") {
+            options.startServer = false;
+        } else if (arg == "--no-robot") {
+            options.plugRobot = false;
+        } else if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        } else {
+            std::cerr << "host: unknown or incomplete argument " << arg << "\n";
+            usage(std::cerr);
+            return host::ScenarioRunner::kBadScenario;
+        }
     }
-    auto* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    for (int frame = 0; frame < 60; ++frame) director->mainLoop(1.0f / 60.0f);
-    std::printf("host: %llu frames stepped\n", static_cast<unsigned long long>(director->frameCount()));
-    director->reset();
-    return 0;
+    if (scenario.empty()) {
+        usage(std::cerr);
+        return host::ScenarioRunner::kBadScenario;
+    }
+
+    host::HostApp app(options, std::cout);
+    if (!app.setUp()) return host::ScenarioRunner::kBadScenario;
+    host::ScenarioRunner runner(app);
+    return runner.runFile(scenario);
 }

@@ -6,4 +6,4 @@ scripts/deps.sh
 preset=${PRESET:-default}
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target host
-"build/$preset/host/host" --scenario host/scenarios/demo.txt "$@"
+"build/$preset/host/host" --scenario res/scenarios/demo.txt "$@"

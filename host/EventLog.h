@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/base/WeakPtr.h"
+#include "engine/scene/Scene.h"
+
+namespace host {
+
+// What happened while a scenario ran, one line each with the clock time, printed as it is
+// added: "[   3.000] scene SplashScene". Kinds: scene, dialog, event, call, missing-call,
+// analytics, sound, host, note.
+//
+// Where the lines come from: custom events through the engine dispatcher's observer (at once);
+// scene changes, Java calls (the Java layer's call record) and analytics events (the
+// DataTolstatHelper stand-in's record) by poll(), which the host runs after every frame and
+// every command; dialogs and sounds from whoever shows or plays them (add()).
+class EventLog {
+public:
+    struct Entry {
+        double time = 0.0;
+        std::string kind;
+        std::string text;
+    };
+    using Clock = std::function<double()>;
+
+    EventLog(std::ostream& out, Clock clock);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    void add(const std::string& kind, const std::string& text);
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Entries of one kind, in order.
+    std::vector<Entry> entriesOf(const std::string& kind) const;
+    // True when an entry of that kind has exactly this text.
+    bool has(const std::string& kind, const std::string& text) const;
+    static std::string format(const Entry& entry);
+
+    // Starts hearing custom events; the records already there count as seen.
+    void attach();
+    void detach();
+    void poll();
+
+private:
+    void pollScene();
+    void pollCalls();
+    void pollAnalytics();
+
+    std::ostream& out_;
+    Clock clock_;
+    std::vector<Entry> entries_;
+    bool attached_ = false;
+    engine::WeakPtr<engine::Scene> scene_;
+    bool sawScene_ = false;
+    size_t callsSeen_ = 0;
+    size_t missesSeen_ = 0;
+    size_t analyticsSeen_ = 0;
+};
+
+}  // namespace host

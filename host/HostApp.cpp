@@ -1,0 +1,154 @@
+#include "host/HostApp.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "android/JavaLayer.h"
+#include "android/standins/SimRadio.h"
+#include "ble/BlueService.h"
+#include "core/AndroidAppInit.h"
+#include "core/AppSettings.h"
+#include "engine/app/Application.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "sim/server/AppServer.h"
+
+namespace host {
+
+namespace {
+
+std::string freshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orrin-host-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern;
+}
+
+}  // namespace
+
+HostApp::Options HostApp::defaultOptions() {
+    Options options;
+    options.resourceRoot = ORRIN_SOURCE_DIR;
+    options.serverDataDir = std::string(ORRIN_SOURCE_DIR) + "/sim/data/server";
+    return options;
+}
+
+HostApp::HostApp(Options options, std::ostream& out)
+    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_) {}
+
+HostApp::~HostApp() {
+    log_.detach();
+    if (robot_) {
+        robot_->detachFromFrameLoop();
+        android::JavaLayer::getInstance()->bluetoothUtils().setRadio(nullptr);
+    }
+    if (server_) server_->stop();
+    if (ownsWritable_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(writablePath_, ignored);
+    }
+}
+
+bool HostApp::setUp() {
+    if (options_.writableDir.empty()) {
+        writablePath_ = freshFolder();
+        ownsWritable_ = !writablePath_.empty();
+    } else {
+        writablePath_ = options_.writableDir;
+        std::error_code error;
+        std::filesystem::create_directories(writablePath_, error);
+    }
+    if (writablePath_.empty() || !std::filesystem::is_directory(writablePath_)) {
+        out_ << "host: cannot make the writable folder " << options_.writableDir << "\n";
+        return false;
+    }
+
+    auto* files = engine::FileUtils::getInstance();
+    if (!options_.resourceRoot.empty()) files->setResourceRoot(options_.resourceRoot);
+    files->setWritablePath(writablePath_);
+    writablePath_ = files->getWritablePath();
+    engine::UserDefault::getInstance()->reset();
+    log_.add("host", "writable " + writablePath_);
+
+    AppSettings* settings = AppSettings::getInstance();
+    if (options_.startServer) {
+        sim::AppServer::Config config;
+        config.signingSuffix = settings->getSigningSuffix();
+        config.fieldMarks = settings->getFieldMarks();
+        config.dataDir = options_.serverDataDir;
+        server_ = std::make_unique<sim::AppServer>(config);
+        if (!server_->start()) {
+            out_ << "host: the local server cannot start\n";
+            server_.reset();
+            return false;
+        }
+        for (int region = 0; region < AppSettings::kApiBaseCount; ++region) {
+            settings->setApiBase(region, server_->baseUrl());
+        }
+        log_.add("host", "server " + server_->baseUrl());
+    }
+
+    if (options_.plugRobot) {
+        robot_ = std::make_shared<android::SimRadio>();
+        android::JavaLayer::getInstance()->bluetoothUtils().setRadio(robot_);
+        robot_->attachToFrameLoop();
+        log_.add("host", "robot " + robot_->controller().name() + " " + robot_->controller().address());
+    }
+
+    // Until the app shows its own dialogs, the robot link's dialogs come to the recorder.
+    BlueService::getInstance()->setDialogHandler(
+        [this](const std::string& title, const std::string& text, std::function<void(int)> callback, bool onlyOk,
+               const std::string& name) { dialogs_.show(title, text, std::move(callback), onlyOk, name); });
+
+    engine::Application::setStartupHook([] { androidAppInit(&android::JavaLayer::getInstance()->env()); });
+    log_.attach();
+    nextFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool HostApp::launch() {
+    log_.add("host", launched_ ? "launch again" : "launch");
+    const bool ok = engine::Application::runApplication();
+    launched_ = true;
+    log_.poll();
+    return ok;
+}
+
+void HostApp::enterBackground() {
+    log_.add("host", "background");
+    engine::Application::enterBackground();
+    log_.poll();
+}
+
+void HostApp::enterForeground() {
+    log_.add("host", "foreground");
+    engine::Application::enterForeground();
+    log_.poll();
+}
+
+void HostApp::stepFrame() {
+    if (options_.realtime) {
+        nextFrame_ += std::chrono::microseconds(16667);
+        const auto wall = std::chrono::steady_clock::now();
+        // After a pause (a slow command) the clock starts again from now instead of racing.
+        if (nextFrame_ < wall) nextFrame_ = wall;
+        std::this_thread::sleep_until(nextFrame_);
+    }
+    ++frames_;
+    engine::Director::getInstance()->mainLoop(static_cast<float>(kFrameSeconds));
+    log_.poll();
+}
+
+void HostApp::stepFrames(uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) stepFrame();
+}
+
+void HostApp::advance(double seconds) {
+    if (!(seconds > 0.0)) return;
+    stepFrames(static_cast<uint64_t>(std::llround(seconds / kFrameSeconds)));
+}
+
+}  // namespace host

@@ -1,0 +1,77 @@
+#include "host/NodeQuery.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
+
+namespace host {
+
+namespace {
+
+engine::Node* search(engine::Node* node, const std::string& name, bool visibleOnly) {
+    if (!node || (visibleOnly && !node->isVisible())) return nullptr;
+    if (node->getName() == name) return node;
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = search(child, name, visibleOnly)) return found;
+    }
+    return nullptr;
+}
+
+void describe(const engine::Node* node, int depth, std::string& out) {
+    char position[64];
+    std::snprintf(position, sizeof position, " (%.1f, %.1f)", static_cast<double>(node->getPosition().x),
+                  static_cast<double>(node->getPosition().y));
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += NodeQuery::className(node);
+    if (!node->getName().empty()) out += " \"" + node->getName() + "\"";
+    out += position;
+    if (!node->isVisible()) out += " hidden";
+    if (auto text = NodeQuery::textOf(node)) out += " text=\"" + *text + "\"";
+    out += "\n";
+    for (const engine::Node* child : node->getChildren()) describe(child, depth + 1, out);
+}
+
+}  // namespace
+
+engine::Node* NodeQuery::findVisible(engine::Node* root, const std::string& name) { return search(root, name, true); }
+
+engine::Node* NodeQuery::find(engine::Node* root, const std::string& name) { return search(root, name, false); }
+
+engine::Vec2 NodeQuery::worldCenter(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+std::optional<std::string> NodeQuery::textOf(const engine::Node* node) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    return std::nullopt;
+}
+
+std::string NodeQuery::className(const engine::Node* node) {
+    if (!node) return "";
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
+}
+
+bool NodeQuery::isClass(const engine::Node* node, const std::string& name) {
+    const std::string full = className(node);
+    if (full == name) return true;
+    const size_t colon = full.rfind("::");
+    return colon != std::string::npos && full.substr(colon + 2) == name;
+}
+
+std::string NodeQuery::describeTree(const engine::Node* root) {
+    std::string out;
+    if (root) describe(root, 0, out);
+    return out;
+}
+
+}  // namespace host

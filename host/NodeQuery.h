@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class Node;
+}
+
+namespace host {
+
+// What scenarios ask of the scene graph: nodes by name, their centre, their text, their class.
+class NodeQuery {
+public:
+    // The first node named `name` in pre-order (the node, then its children in order) that is
+    // visible along with every ancestor up to `root`; null when there is none.
+    static engine::Node* findVisible(engine::Node* root, const std::string& name);
+    // The first node of that name, visible or not.
+    static engine::Node* find(engine::Node* root, const std::string& name);
+    // The centre of the node's content rectangle in world (design) space.
+    static engine::Vec2 worldCenter(const engine::Node* node);
+    // The string of a label or text, the title of a button; nothing for other nodes.
+    static std::optional<std::string> textOf(const engine::Node* node);
+    // The node's dynamic class, demangled, with its namespace ("engine::Sprite", "SplashScene").
+    static std::string className(const engine::Node* node);
+    // True when `name` is the class name, or the class name without its namespaces.
+    static bool isClass(const engine::Node* node, const std::string& name);
+    // One line per node, indented two blanks per level: class, name, position, visibility, text.
+    static std::string describeTree(const engine::Node* root);
+};
+
+}  // namespace host

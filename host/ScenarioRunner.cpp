@@ -1,0 +1,501 @@
+#include "host/ScenarioRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "android/JavaLayer.h"
+#include "android/standins/SimRadio.h"
+#include "core/CommonManager.h"
+#include "engine/base/Device.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "host/HostApp.h"
+#include "host/HostSettings.h"
+#include "host/NodeQuery.h"
+#include "host/ScenarioParser.h"
+
+namespace host {
+
+namespace {
+
+float number(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
+
+std::string pointText(const engine::Vec2& p) {
+    std::ostringstream out;
+    out << "(" << p.x << ", " << p.y << ")";
+    return out.str();
+}
+
+engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(HostApp& app) : app_(app) {}
+
+const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::handlers() {
+    static const std::map<std::string, Handler> table = {
+        {"wait", &ScenarioRunner::doWait},
+        {"frames", &ScenarioRunner::doFrames},
+        {"tap", &ScenarioRunner::doTap},
+        {"touch", &ScenarioRunner::doTouch},
+        {"back", &ScenarioRunner::doBack},
+        {"tilt", &ScenarioRunner::doTilt},
+        {"set", &ScenarioRunner::doSet},
+        {"store", &ScenarioRunner::doStore},
+        {"launch", &ScenarioRunner::doLaunch},
+        {"background", &ScenarioRunner::doBackground},
+        {"foreground", &ScenarioRunner::doForeground},
+        {"answer", &ScenarioRunner::doAnswer},
+        {"app", &ScenarioRunner::doApp},
+        {"robot", &ScenarioRunner::doRobot},
+        {"echo", &ScenarioRunner::doEcho},
+        {"expect", &ScenarioRunner::doExpect},
+        {"dump", &ScenarioRunner::doDump},
+    };
+    return table;
+}
+
+const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::expectations() {
+    static const std::map<std::string, Handler> table = {
+        {"scene", &ScenarioRunner::expectScene},
+        {"node", &ScenarioRunner::expectNode},
+        {"no-node", &ScenarioRunner::expectNoNode},
+        {"text", &ScenarioRunner::expectText},
+        {"store", &ScenarioRunner::expectStore},
+        {"no-store", &ScenarioRunner::expectNoStore},
+        {"file", &ScenarioRunner::expectFile},
+        {"no-file", &ScenarioRunner::expectNoFile},
+        {"event", &ScenarioRunner::expectEvent},
+        {"no-event", &ScenarioRunner::expectNoEvent},
+        {"call", &ScenarioRunner::expectCall},
+        {"no-call", &ScenarioRunner::expectNoCall},
+        {"dialog", &ScenarioRunner::expectDialog},
+        {"no-dialog", &ScenarioRunner::expectNoDialog},
+        {"analytics", &ScenarioRunner::expectAnalytics},
+    };
+    return table;
+}
+
+const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::dumps() {
+    static const std::map<std::string, Handler> table = {
+        {"tree", &ScenarioRunner::dumpTree},     {"store", &ScenarioRunner::dumpStore},
+        {"events", &ScenarioRunner::dumpEvents}, {"calls", &ScenarioRunner::dumpCalls},
+        {"dialogs", &ScenarioRunner::dumpDialogs},
+    };
+    return table;
+}
+
+bool ScenarioRunner::runsBeforeLaunch(const std::string& name) {
+    return name == "set" || name == "store" || name == "echo";
+}
+
+bool ScenarioRunner::ensureLaunched() {
+    if (autoLaunch_ && !app_.isLaunched()) return app_.launch();
+    return true;
+}
+
+int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
+    autoLaunch_ = std::none_of(commands.begin(), commands.end(),
+                               [](const ScenarioCommand& c) { return c.name == "launch"; });
+    for (const ScenarioCommand& command : commands) {
+        if (!runsBeforeLaunch(command.name)) ensureLaunched();
+        auto it = handlers().find(command.name);
+        std::string failure;
+        if (it == handlers().end()) {
+            failure = "unknown command \"" + command.name + "\"";
+        } else if ((this->*(it->second))(command, failure)) {
+            continue;
+        }
+        app_.out() << "FAIL line " << command.line << ": " << failure << "\n";
+        app_.out().flush();
+        return kFailed;
+    }
+    ensureLaunched();
+    app_.log().add("host", "scenario finished");
+    return kPassed;
+}
+
+int ScenarioRunner::runText(const std::string& text) {
+    ScenarioParser::Result parsed = ScenarioParser::parse(text);
+    if (!parsed.ok()) {
+        for (const auto& error : parsed.errors) {
+            app_.out() << "ERROR line " << error.line << ": " << error.message << "\n";
+        }
+        app_.out().flush();
+        return kBadScenario;
+    }
+    return run(parsed.commands);
+}
+
+int ScenarioRunner::runFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        app_.out() << "ERROR: cannot read the scenario " << path << "\n";
+        return kBadScenario;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return runText(text.str());
+}
+
+// ---------------------------------------------------------------- commands
+
+bool ScenarioRunner::doWait(const ScenarioCommand& command, std::string&) {
+    app_.advance(std::strtod(command.args[0].c_str(), nullptr));
+    return true;
+}
+
+bool ScenarioRunner::doFrames(const ScenarioCommand& command, std::string&) {
+    app_.stepFrames(std::strtoull(command.args[0].c_str(), nullptr, 10));
+    return true;
+}
+
+bool ScenarioRunner::doTap(const ScenarioCommand& command, std::string& failure) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) {
+        failure = "tap: no render view (the app has not launched)";
+        return false;
+    }
+    engine::Node* node = NodeQuery::findVisible(runningScene(), command.args[0]);
+    if (!node) {
+        failure = "tap: no visible node named \"" + command.args[0] + "\"";
+        return false;
+    }
+    const engine::Vec2 centre = NodeQuery::worldCenter(node);
+    app_.log().add("note", "tap " + command.args[0] + " at " + pointText(centre));
+    view->touchesBegan({0}, {centre});
+    view->touchesEnded({0}, {centre});
+    app_.log().poll();
+    return true;
+}
+
+bool ScenarioRunner::doTouch(const ScenarioCommand& command, std::string& failure) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) {
+        failure = "touch: no render view (the app has not launched)";
+        return false;
+    }
+    const engine::Vec2 point(number(command.args[1]), number(command.args[2]));
+    const int id = command.args.size() > 3 ? std::atoi(command.args[3].c_str()) : 0;
+    const std::string& phase = command.args[0];
+    if (phase == "down") {
+        view->touchesBegan({id}, {point});
+    } else if (phase == "move") {
+        view->touchesMoved({id}, {point});
+    } else {
+        view->touchesEnded({id}, {point});
+    }
+    app_.log().poll();
+    return true;
+}
+
+bool ScenarioRunner::doBack(const ScenarioCommand&, std::string&) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventKeyboard pressed(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatcher->dispatchEvent(&pressed);
+    engine::EventKeyboard released(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher->dispatchEvent(&released);
+    app_.log().poll();
+    return true;
+}
+
+bool ScenarioRunner::doTilt(const ScenarioCommand& command, std::string&) {
+    engine::Acceleration reading;
+    reading.x = number(command.args[0]);
+    reading.y = number(command.args[1]);
+    reading.z = number(command.args[2]);
+    reading.timestamp = app_.now();
+    if (!engine::Device::getInstance()->injectAcceleration(reading)) {
+        app_.log().add("note", "tilt dropped: the accelerometer is off");
+    }
+    app_.log().poll();
+    return true;
+}
+
+bool ScenarioRunner::doSet(const ScenarioCommand& command, std::string& failure) {
+    return HostSettings::apply(command.args[0], command.args[1], app_.robot(), failure);
+}
+
+bool ScenarioRunner::doStore(const ScenarioCommand& command, std::string&) {
+    // Kept as text; the store converts when the app reads a number or a switch.
+    engine::UserDefault::getInstance()->setStringForKey(command.args[0], command.args[1]);
+    return true;
+}
+
+bool ScenarioRunner::doLaunch(const ScenarioCommand&, std::string& failure) {
+    if (app_.launch()) return true;
+    failure = "launch: the launch callback failed";
+    return false;
+}
+
+bool ScenarioRunner::doBackground(const ScenarioCommand&, std::string&) {
+    app_.enterBackground();
+    return true;
+}
+
+bool ScenarioRunner::doForeground(const ScenarioCommand&, std::string&) {
+    app_.enterForeground();
+    return true;
+}
+
+bool ScenarioRunner::doAnswer(const ScenarioCommand& command, std::string& failure) {
+    if (!app_.dialogs().answer(command.args[0] == "ok", failure)) {
+        failure = "answer: " + failure;
+        return false;
+    }
+    app_.log().poll();
+    return true;
+}
+
+bool ScenarioRunner::doApp(const ScenarioCommand& command, std::string&) {
+    // The title bar's Bluetooth button, until the home scene is there to be tapped.
+    if (command.args[0] == "initBlue") CommonManager::getInstance()->initBlue();
+    app_.log().poll();
+    return true;
+}
+
+bool ScenarioRunner::doRobot(const ScenarioCommand& command, std::string& failure) {
+    android::SimRadio* robot = app_.robot();
+    if (!robot) {
+        failure = "robot: the simulated robot is not plugged in";
+        return false;
+    }
+    if (command.args[0] == "connect") {
+        if (!robot->connect(robot->controller().address())) {
+            failure = "robot: the controller does not take a connection now";
+            return false;
+        }
+    } else {
+        robot->controller().dropLink();
+    }
+    app_.log().add("note", "robot " + command.args[0]);
+    return true;
+}
+
+bool ScenarioRunner::doEcho(const ScenarioCommand& command, std::string&) {
+    app_.log().add("note", command.args[0]);
+    return true;
+}
+
+bool ScenarioRunner::doExpect(const ScenarioCommand& command, std::string& failure) {
+    app_.log().poll();
+    auto it = expectations().find(command.args[0]);
+    if (it == expectations().end()) {
+        failure = "expect: unknown kind \"" + command.args[0] + "\"";
+        return false;
+    }
+    return (this->*(it->second))(command, failure);
+}
+
+bool ScenarioRunner::doDump(const ScenarioCommand& command, std::string& failure) {
+    app_.log().poll();
+    auto it = dumps().find(command.args[0]);
+    if (it == dumps().end()) {
+        failure = "dump: unknown kind \"" + command.args[0] + "\"";
+        return false;
+    }
+    app_.out() << "--- dump " << command.args[0] << " (line " << command.line << ")\n";
+    const bool ok = (this->*(it->second))(command, failure);
+    app_.out() << "---\n";
+    app_.out().flush();
+    return ok;
+}
+
+// ---------------------------------------------------------------- expectations
+
+bool ScenarioRunner::expectScene(const ScenarioCommand& command, std::string& failure) {
+    engine::Scene* scene = runningScene();
+    if (scene && NodeQuery::isClass(scene, command.args[1])) return true;
+    failure = "expected scene " + command.args[1] + ", the running scene is " +
+              (scene ? NodeQuery::className(scene) : std::string("none"));
+    return false;
+}
+
+bool ScenarioRunner::expectNode(const ScenarioCommand& command, std::string& failure) {
+    if (NodeQuery::findVisible(runningScene(), command.args[1])) return true;
+    failure = "no visible node named \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::expectNoNode(const ScenarioCommand& command, std::string& failure) {
+    if (!NodeQuery::findVisible(runningScene(), command.args[1])) return true;
+    failure = "a visible node named \"" + command.args[1] + "\" is on the scene";
+    return false;
+}
+
+bool ScenarioRunner::expectText(const ScenarioCommand& command, std::string& failure) {
+    engine::Node* node = NodeQuery::find(runningScene(), command.args[1]);
+    if (!node) {
+        failure = "no node named \"" + command.args[1] + "\"";
+        return false;
+    }
+    auto text = NodeQuery::textOf(node);
+    if (!text) {
+        failure = "node \"" + command.args[1] + "\" (" + NodeQuery::className(node) + ") has no text";
+        return false;
+    }
+    if (*text == command.args[2]) return true;
+    failure = "node \"" + command.args[1] + "\" shows \"" + *text + "\", expected \"" + command.args[2] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::expectStore(const ScenarioCommand& command, std::string& failure) {
+    auto* store = engine::UserDefault::getInstance();
+    const std::string& key = command.args[1];
+    if (!store->hasKey(key)) {
+        failure = "the store has no \"" + key + "\"";
+        return false;
+    }
+    const std::string value = store->getStringForKey(key);
+    if (value == command.args[2]) return true;
+    failure = "the store holds \"" + value + "\" for \"" + key + "\", expected \"" + command.args[2] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::expectNoStore(const ScenarioCommand& command, std::string& failure) {
+    if (!engine::UserDefault::getInstance()->hasKey(command.args[1])) return true;
+    failure = "the store has \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::writablePathOf(const std::string& path, std::string& full, std::string& failure) const {
+    const std::filesystem::path relative(path);
+    if (relative.is_absolute()) {
+        failure = "\"" + path + "\" must be relative to the writable folder";
+        return false;
+    }
+    for (const auto& part : relative) {
+        if (part == "..") {
+            failure = "\"" + path + "\" leaves the writable folder";
+            return false;
+        }
+    }
+    full = app_.writablePath() + path;
+    return true;
+}
+
+bool ScenarioRunner::expectFile(const ScenarioCommand& command, std::string& failure) {
+    std::string full;
+    if (!writablePathOf(command.args[1], full, failure)) return false;
+    if (std::filesystem::exists(full)) return true;
+    failure = "no " + command.args[1] + " in the writable folder";
+    return false;
+}
+
+bool ScenarioRunner::expectNoFile(const ScenarioCommand& command, std::string& failure) {
+    std::string full;
+    if (!writablePathOf(command.args[1], full, failure)) return false;
+    if (!std::filesystem::exists(full)) return true;
+    failure = command.args[1] + " is in the writable folder";
+    return false;
+}
+
+bool ScenarioRunner::expectEvent(const ScenarioCommand& command, std::string& failure) {
+    if (app_.log().has("event", command.args[1])) return true;
+    failure = "no custom event \"" + command.args[1] + "\" was dispatched";
+    return false;
+}
+
+bool ScenarioRunner::expectNoEvent(const ScenarioCommand& command, std::string& failure) {
+    if (!app_.log().has("event", command.args[1])) return true;
+    failure = "the custom event \"" + command.args[1] + "\" was dispatched";
+    return false;
+}
+
+size_t ScenarioRunner::callCount(const std::string& method, std::string& failure) const {
+    const size_t dot = method.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == method.size()) {
+        failure = "\"" + method + "\" is not CLASS.METHOD";
+        return 0;
+    }
+    return android::JavaLayer::getInstance()->registry().countCalls(method.substr(0, dot), method.substr(dot + 1));
+}
+
+bool ScenarioRunner::expectCall(const ScenarioCommand& command, std::string& failure) {
+    if (callCount(command.args[1], failure) > 0) return true;
+    if (failure.empty()) failure = "Java was not called: " + command.args[1];
+    return false;
+}
+
+bool ScenarioRunner::expectNoCall(const ScenarioCommand& command, std::string& failure) {
+    const size_t count = callCount(command.args[1], failure);
+    if (!failure.empty()) return false;
+    if (count == 0) return true;
+    failure = "Java was called " + std::to_string(count) + " times: " + command.args[1];
+    return false;
+}
+
+bool ScenarioRunner::expectDialog(const ScenarioCommand& command, std::string& failure) {
+    if (app_.dialogs().has(command.args[1])) return true;
+    failure = "no dialog shown with \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::expectNoDialog(const ScenarioCommand&, std::string& failure) {
+    for (const auto& dialog : app_.dialogs().dialogs()) {
+        if (!dialog.answered) {
+            failure = "a dialog is open: " + DialogRecorder::describe(dialog);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScenarioRunner::expectAnalytics(const ScenarioCommand& command, std::string& failure) {
+    for (const auto& event : android::JavaLayer::getInstance()->dataTolstatHelper().events()) {
+        if (event.name == command.args[1]) return true;
+    }
+    failure = "no analytics event \"" + command.args[1] + "\"";
+    return false;
+}
+
+// ---------------------------------------------------------------- dumps
+
+bool ScenarioRunner::dumpTree(const ScenarioCommand&, std::string&) {
+    engine::Scene* scene = runningScene();
+    app_.out() << (scene ? NodeQuery::describeTree(scene) : std::string("(no running scene)\n"));
+    return true;
+}
+
+bool ScenarioRunner::dumpStore(const ScenarioCommand&, std::string&) {
+    auto* store = engine::UserDefault::getInstance();
+    store->flush();
+    const engine::ValueMap values = engine::FileUtils::getInstance()->getValueMapFromFile(store->getFilePath());
+    std::vector<std::string> keys;
+    for (const auto& entry : values) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) app_.out() << key << " = " << values.at(key).asString() << "\n";
+    return true;
+}
+
+bool ScenarioRunner::dumpEvents(const ScenarioCommand&, std::string&) {
+    for (const auto& entry : app_.log().entries()) app_.out() << EventLog::format(entry) << "\n";
+    return true;
+}
+
+bool ScenarioRunner::dumpCalls(const ScenarioCommand&, std::string&) {
+    for (const auto& entry : app_.log().entries()) {
+        if (entry.kind == "call" || entry.kind == "missing-call") app_.out() << EventLog::format(entry) << "\n";
+    }
+    return true;
+}
+
+bool ScenarioRunner::dumpDialogs(const ScenarioCommand&, std::string&) {
+    for (const auto& dialog : app_.dialogs().dialogs()) {
+        char time[32];
+        std::snprintf(time, sizeof time, "[%9.3f] ", dialog.time);
+        app_.out() << time << DialogRecorder::describe(dialog) << (dialog.answered ? " closed" : " open") << "\n";
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/ScenarioCommand.h"
+
+namespace host {
+
+class HostApp;
+
+// Runs a scenario against a host that is set up: one small handler per command (host/README.md
+// describes each). Stops at the first failure, printing "FAIL line N: reason".
+//
+// A scenario without a launch command is launched before its first command other than set,
+// store and echo (or at its end when it has no other command).
+class ScenarioRunner {
+public:
+    enum Exit { kPassed = 0, kFailed = 1, kBadScenario = 2 };
+
+    explicit ScenarioRunner(HostApp& app);
+
+    int run(const std::vector<ScenarioCommand>& commands);
+    // Parses first; errors are printed as "ERROR line N: reason" and nothing runs.
+    int runText(const std::string& text);
+    int runFile(const std::string& path);
+
+private:
+    using Handler = bool (ScenarioRunner::*)(const ScenarioCommand& command, std::string& failure);
+
+    static const std::map<std::string, Handler>& handlers();
+    static const std::map<std::string, Handler>& expectations();
+    static const std::map<std::string, Handler>& dumps();
+    static bool runsBeforeLaunch(const std::string& name);
+
+    bool ensureLaunched();
+
+    bool doWait(const ScenarioCommand& command, std::string& failure);
+    bool doFrames(const ScenarioCommand& command, std::string& failure);
+    bool doTap(const ScenarioCommand& command, std::string& failure);
+    bool doTouch(const ScenarioCommand& command, std::string& failure);
+    bool doBack(const ScenarioCommand& command, std::string& failure);
+    bool doTilt(const ScenarioCommand& command, std::string& failure);
+    bool doSet(const ScenarioCommand& command, std::string& failure);
+    bool doStore(const ScenarioCommand& command, std::string& failure);
+    bool doLaunch(const ScenarioCommand& command, std::string& failure);
+    bool doBackground(const ScenarioCommand& command, std::string& failure);
+    bool doForeground(const ScenarioCommand& command, std::string& failure);
+    bool doAnswer(const ScenarioCommand& command, std::string& failure);
+    bool doApp(const ScenarioCommand& command, std::string& failure);
+    bool doRobot(const ScenarioCommand& command, std::string& failure);
+    bool doEcho(const ScenarioCommand& command, std::string& failure);
+    bool doExpect(const ScenarioCommand& command, std::string& failure);
+    bool doDump(const ScenarioCommand& command, std::string& failure);
+
+    bool expectScene(const ScenarioCommand& command, std::string& failure);
+    bool expectNode(const ScenarioCommand& command, std::string& failure);
+    bool expectNoNode(const ScenarioCommand& command, std::string& failure);
+    bool expectText(const ScenarioCommand& command, std::string& failure);
+    bool expectStore(const ScenarioCommand& command, std::string& failure);
+    bool expectNoStore(const ScenarioCommand& command, std::string& failure);
+    bool expectFile(const ScenarioCommand& command, std::string& failure);
+    bool expectNoFile(const ScenarioCommand& command, std::string& failure);
+    bool expectEvent(const ScenarioCommand& command, std::string& failure);
+    bool expectNoEvent(const ScenarioCommand& command, std::string& failure);
+    bool expectCall(const ScenarioCommand& command, std::string& failure);
+    bool expectNoCall(const ScenarioCommand& command, std::string& failure);
+    bool expectDialog(const ScenarioCommand& command, std::string& failure);
+    bool expectNoDialog(const ScenarioCommand& command, std::string& failure);
+    bool expectAnalytics(const ScenarioCommand& command, std::string& failure);
+
+    bool dumpTree(const ScenarioCommand& command, std::string& failure);
+    bool dumpStore(const ScenarioCommand& command, std::string& failure);
+    bool dumpEvents(const ScenarioCommand& command, std::string& failure);
+    bool dumpCalls(const ScenarioCommand& command, std::string& failure);
+    bool dumpDialogs(const ScenarioCommand& command, std::string& failure);
+
+    // Resolves a path under the writable folder; false for an absolute path or one that leaves it.
+    bool writablePathOf(const std::string& path, std::string& full, std::string& failure) const;
+    size_t callCount(const std::string& method, std::string& failure) const;
+
+    HostApp& app_;
+    bool autoLaunch_ = false;
+};
+
+}  // namespace host
