@@ -98,7 +98,10 @@ std::string restOfLine(const std::string& text, size_t offset) {
     size_t end = text.size();
     while (end > offset && isBlank(text[end - 1])) --end;
     std::string rest = text.substr(offset, end - offset);
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    // Quoted as a whole: one pair of quotes around everything.
+    if (rest.size() >= 2 && rest.front() == '"' && rest.find('"', 1) == rest.size() - 1) {
+        rest = rest.substr(1, rest.size() - 2);
+    }
     return rest;
 }
 

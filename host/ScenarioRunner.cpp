@@ -104,8 +104,8 @@ bool ScenarioRunner::ensureLaunched() {
 }
 
 int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
-    autoLaunch_ = std::none_of(commands.begin(), commands.end(),
-                               [](const ScenarioCommand& c) { return c.name == "launch"; });
+    autoLaunch_ = launchesByItself_ && std::none_of(commands.begin(), commands.end(),
+                                                    [](const ScenarioCommand& c) { return c.name == "launch"; });
     for (const ScenarioCommand& command : commands) {
         if (!runsBeforeLaunch(command.name)) ensureLaunched();
         auto it = handlers().find(command.name);

@@ -21,6 +21,9 @@ public:
 
     explicit ScenarioRunner(HostApp& app);
 
+    // Off: nothing launches unless a launch command says so (tests on a scene of their own).
+    void setLaunchesByItself(bool on) { launchesByItself_ = on; }
+
     int run(const std::vector<ScenarioCommand>& commands);
     // Parses first; errors are printed as "ERROR line N: reason" and nothing runs.
     int runText(const std::string& text);
@@ -81,6 +84,7 @@ private:
     size_t callCount(const std::string& method, std::string& failure) const;
 
     HostApp& app_;
+    bool launchesByItself_ = true;
     bool autoLaunch_ = false;
 };
 
