@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,8 +174,8 @@ public:
     virtual void cleanup();
     bool isRunning() const { return running_; }
     // Extra hooks run by the base onEnter / onExit (after entering, before leaving).
-    void setOnEnterCallback(std::function<void()> callback) { onEnterCallback_ = std::move(callback); }
-    void setOnExitCallback(std::function<void()> callback) { onExitCallback_ = std::move(callback); }
+    void setOnEnterCallback(std::function<void()> callback);
+    void setOnExitCallback(std::function<void()> callback);
 
     // Pauses or resumes this node's own actions, schedules and listeners (not its children's).
     virtual void pause();
@@ -276,8 +277,12 @@ private:
     bool detaching_ = false;
     // Set once the node schedules something itself; other schedules are noticed by weak handle.
     bool scheduled_ = false;
-    std::function<void()> onEnterCallback_;
-    std::function<void()> onExitCallback_;
+    struct Hooks {
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+    };
+    // Rarely set, so kept out of line.
+    std::unique_ptr<Hooks> hooks_;
 
     // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
     unsigned int eventOrder_ = 0;
