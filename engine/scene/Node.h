@@ -59,10 +59,13 @@ public:
     Ref* getUserObject() const { return userObject_; }
 
     // --- tree
-    virtual void addChild(Node* child);
+    // Every form ends in addChild(child, localZOrder), the one to override (with
+    // "using Node::addChild;" to keep the others visible). A child that already has a parent is
+    // refused (logged).
+    void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
-    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
     // Direct children only.
     Node* getChildByName(const std::string& name) const;
     template <class T>
@@ -70,6 +73,7 @@ public:
         return dynamic_cast<T*>(getChildByName(name));
     }
     Node* getChildByTag(int tag) const;
+    // In draw order. Copy it before a loop that may add or remove children.
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
