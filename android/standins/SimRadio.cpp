@@ -1,10 +1,28 @@
 #include "android/standins/SimRadio.h"
 
 #include "android/standins/BleRadioListener.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 namespace android {
 
 SimRadio::SimRadio() = default;
+
+SimRadio::~SimRadio() { detachFromFrameLoop(); }
+
+void SimRadio::attachToFrameLoop() {
+    if (ticker_) return;
+    ticker_ = new Ticker();
+    engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float dt) { step(dt); }, ticker_, 0,
+                                                                      false);
+}
+
+void SimRadio::detachFromFrameLoop() {
+    if (!ticker_) return;
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(ticker_);
+    ticker_->release();
+    ticker_ = nullptr;
+}
 
 void SimRadio::startScan() {
     scanning_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "android/standins/BleRadio.h"
+#include "engine/base/Ref.h"
 #include "sim/SimController.h"
 
 namespace android {
@@ -18,6 +19,9 @@ class BleRadioListener;
 class SimRadio : public BleRadio {
 public:
     SimRadio();
+    ~SimRadio() override;
+    SimRadio(const SimRadio&) = delete;
+    SimRadio& operator=(const SimRadio&) = delete;
 
     // The controller behind the radio, for configuration, faults and records.
     sim::SimController& controller() { return controller_; }
@@ -34,14 +38,22 @@ public:
     bool isScanning() const { return scanning_; }
     // Advances the controller's clock by dt seconds and reports what came due to the listener.
     void step(double dt);
+    // Steps with every frame's dt from the engine scheduler, until detached or destroyed.
+    void attachToFrameLoop();
+    void detachFromFrameLoop();
+    bool isAttached() const { return ticker_ != nullptr; }
 
 private:
+    // The scheduler's handle for the per-frame step.
+    class Ticker : public engine::Ref {};
+
     void report(const sim::SimOutput& output);
 
     sim::SimController controller_;
     BleRadioListener* listener_ = nullptr;
     bool scanning_ = false;
     std::set<std::string> reported_;
+    Ticker* ticker_ = nullptr;
 };
 
 }  // namespace android
