@@ -33,7 +33,10 @@ void SimpleAudioEngine::reset() {
 
 std::string SimpleAudioEngine::find(const std::string& file) const {
     if (file.empty()) return {};
-    return FileUtils::getInstance()->fullPathForFilename(file);
+    FileUtils* files = FileUtils::getInstance();
+    // An absolute name resolves to itself whether or not it exists.
+    std::string full = files->fullPathForFilename(file);
+    return !full.empty() && files->isFileExist(full) ? full : std::string();
 }
 
 SimpleAudioEngine::Call& SimpleAudioEngine::record(Op op, const std::string& file) {

@@ -20,7 +20,9 @@ bool VideoPlayer::init() {
 void VideoPlayer::setFileName(const std::string& videoPath) {
     record("setFileName");
     fileName_ = videoPath;
-    fullPath_ = videoPath.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(videoPath);
+    FileUtils* files = FileUtils::getInstance();
+    fullPath_ = videoPath.empty() ? std::string() : files->fullPathForFilename(videoPath);
+    if (!fullPath_.empty() && !files->isFileExist(fullPath_)) fullPath_.clear();
     currentTime_ = 0.0f;
     if (fullPath_.empty()) {
         log("VideoPlayer: cannot find video \"%s\"", videoPath.c_str());

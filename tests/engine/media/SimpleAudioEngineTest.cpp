@@ -74,10 +74,11 @@ TEST_F(SimpleAudioEngineTest, MissingFilesPlayNothingAndLog) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(audio_->playEffect("music/sound_2.wav"), 0u);
     EXPECT_EQ(audio_->playEffect(""), 0u);
+    EXPECT_EQ(audio_->playEffect(dir_ + "res/music/gone.wav"), 0u) << "an absolute name must exist too";
     std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_NE(logged.find("music/sound_2.wav"), std::string::npos);
     EXPECT_TRUE(audio_->getEffects().empty());
-    ASSERT_EQ(audio_->getCalls().size(), 2u);
+    ASSERT_EQ(audio_->getCalls().size(), 3u);
     EXPECT_EQ(audio_->getCalls()[0].id, 0u);
     EXPECT_EQ(audio_->getCalls()[0].fullPath, "");
 

@@ -194,6 +194,8 @@ TEST_F(VideoPlayerTest, WithoutAFileThereIsNothingToPlay) {
     testing::internal::CaptureStderr();
     player->setFileName("course_mv_missing.mp4");
     player->play();
+    player->setFileName(dir_ + "course/base/6/course_mv.mp4");
+    player->play();
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(player->getState(), State::Idle);
     player->seekTo(3.0f);
