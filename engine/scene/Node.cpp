@@ -9,6 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/renderer/GLProgramState.h"
 
 namespace engine {
 
@@ -93,6 +94,8 @@ void Node::addChild(Node* child, int localZOrder) {
     child->parent_ = this;
     insertChild(child, localZOrder);
     if (running_) {
+        // The child's onEnter may take it out again, and that must not free it under our feet.
+        RefPtr<Node> hold(child);
         sceneGraphChanged();
         child->onEnter();
         if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
@@ -477,5 +480,9 @@ void Node::onTouchCancelled(Touch*, Event*) {}
 Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
 ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
 EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+void Node::setGLProgramState(GLProgramState* state) { programState_ = state; }
+
+GLProgramState* Node::getGLProgramState() const { return programState_.get(); }
 
 }  // namespace engine
