@@ -4,7 +4,7 @@ namespace engine::ui {
 
 Layout* Layout::create() { return createObject<Layout>(); }
 
-Layout::Layout() = default;
+Layout::Layout() { setAnchorPoint(Vec2::ZERO); }
 
 Layout::~Layout() = default;
 

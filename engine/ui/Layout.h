@@ -11,7 +11,7 @@ namespace engine::ui {
 
 // A container widget. With clipping on, its descendants are only touched inside its rectangle.
 // The background (none, a solid colour or a gradient, and an optional picture) is recorded. Not
-// touch-enabled unless asked; its size is always its custom size.
+// touch-enabled unless asked; its size is always its custom size. Anchor at the lower-left corner.
 class Layout : public Widget {
 public:
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };

@@ -8,7 +8,7 @@ namespace engine::ui {
 
 Widget* Widget::create() { return createObject<Widget>(); }
 
-Widget::Widget() = default;
+Widget::Widget() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
 Widget::~Widget() = default;
 

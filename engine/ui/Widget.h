@@ -32,6 +32,8 @@ namespace engine::ui {
 // pictures) can instead follow their content's size: ignoreContentAdaptWithSize(true). The content
 // size is then the renderer's size and the custom size is only kept.
 //
+// Anchor in the middle (layouts and the views built on them: at the lower-left corner).
+//
 // Look: enabled, bright and highlighted (pressed) combine into one shown state that picture widgets
 // use to pick their picture: disabled when not enabled or not bright, pressed while highlighted,
 // otherwise normal.
