@@ -14,7 +14,7 @@ class Texture2D;
 namespace engine::ui {
 
 // A picture that stretches to any content size, keeping its four borders (the cap insets) unscaled.
-// Nothing is drawn: the picture, insets, size, flips and the shader state are kept for inspection.
+// Nothing is drawn: the picture, insets, size and flips are kept for inspection.
 //
 // Pictures are named as the app names them and resolved through the file utilities' search paths;
 // a missing picture is logged and gives an empty picture of size 0. The content size is the
@@ -22,7 +22,8 @@ namespace engine::ui {
 // Anchor in the middle.
 //
 // This is also the renderer that widgets showing pictures (image views, buttons, sliders, check
-// boxes, loading bars) expose through getVirtualRenderer(): a shader program state is attached here.
+// boxes, loading bars) expose through getVirtualRenderer(): the node a shader program state is set
+// on, one per widget.
 class Scale9Sprite : public Node {
 public:
     enum class State { NORMAL, GRAY };
@@ -77,20 +78,11 @@ public:
     void setState(State state) { state_ = state; }
     State getState() const { return state_; }
 
-    // The shader program state the picture is drawn with (retained; null for the standard one).
-    // Any reference-counted state object fits; read it back with getProgramState<TheType>().
-    void setProgramState(Ref* state) { programState_ = state; }
-    template <class T = Ref>
-    T* getProgramState() const {
-        return dynamic_cast<T*>(programState_.get());
-    }
-
 private:
     void setPicture(Texture2D* texture, SpriteFrame* frame, const std::string& file);
 
     RefPtr<Texture2D> texture_;
     RefPtr<SpriteFrame> frame_;
-    RefPtr<Ref> programState_;
     std::string file_;
     float insetLeft_ = 0.0f;
     float insetTop_ = 0.0f;
