@@ -50,7 +50,10 @@ void VideoPlayer::play() {
             return;
         case State::Paused:
             break;
-        case State::Ready:
+        case State::Ready:  // from 0 or where it was sought to
+            duration_ = VideoDurationRegistry::getInstance()->getDuration(fileName_, fullPath_);
+            currentTime_ = std::min(currentTime_, duration_);
+            break;
         case State::Stopped:
         case State::Completed:
         case State::Closed:

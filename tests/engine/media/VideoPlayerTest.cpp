@@ -121,6 +121,18 @@ TEST_F(VideoPlayerTest, PauseResumeStopAndSeek) {
                                            Event::STOPPED}));
 }
 
+TEST_F(VideoPlayerTest, ASeekBeforeTheStartIsKept) {
+    VideoDurationRegistry::getInstance()->setDuration("course_mv.mp4", 4.0f);
+    RefPtr<VideoPlayer> player(makePlayer());
+    player->setFileName("course_mv.mp4");
+    player->seekTo(3.5f);
+    scene_->addChild(player.get());
+    step(31);
+    EXPECT_TRUE(player->isPlaying());
+    step(1);
+    EXPECT_EQ(events_, (std::vector<Event>{Event::PLAYING, Event::COMPLETED}));
+}
+
 TEST_F(VideoPlayerTest, LeavingTheSceneStopsTheClockButNotThePlayback) {
     VideoDurationRegistry::getInstance()->setDuration("course_mv.mp4", 5.0f);
     RefPtr<VideoPlayer> player(makePlayer());
