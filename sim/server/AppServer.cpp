@@ -1,0 +1,398 @@
+#include "sim/server/AppServer.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <httplib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "sim/server/FormFields.h"
+#include "sim/server/FormSigning.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+namespace {
+
+const char kJson[] = "application/json";
+
+// The actions of the app's request table; without a stored reply they get an empty success.
+const char* const kKnownActions[][2] = {
+    {"LoginZan", "user_login"},     {"FirmZanUpdate", "check_update"}, {"Support", "getData"},
+    {"CourseDownload", "get_course_list"}, {"FaqZan", "get_faq_list"},     {"NoticeZan", "zan_notice"},
+    {"SnZan", "record_sn"},
+};
+
+bool isKnownAction(const std::string& con, const std::string& act) {
+    for (const auto& known : kKnownActions) {
+        if (con == known[0] && act == known[1]) return true;
+    }
+    return false;
+}
+
+// Reply texts may name the server itself; its port is only known once it listens.
+std::string withBase(std::string text, const std::string& base) {
+    static const std::string kMark = "{{base}}";
+    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + base.size())) {
+        text.replace(at, kMark.size(), base);
+    }
+    return text;
+}
+
+std::string errorBody(int code) { return "{\"error\":" + std::to_string(code) + ",\"info\":null}"; }
+
+std::string mimeFor(const fs::path& path) {
+    const std::string ext = path.extension().string();
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".gif") return "image/gif";
+    if (ext == ".zip") return "application/zip";
+    if (ext == ".json") return kJson;
+    if (ext == ".html" || ext == ".htm") return "text/html";
+    if (ext == ".txt") return "text/plain";
+    return "application/octet-stream";
+}
+
+// Shuts down the accepted socket of one connection, so the client gets no reply at all.
+// httplib hands handlers no socket, so it is found by its two ports among the open files.
+void dropConnection(int localPort, int remotePort) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(dir)) continue;
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
+        if (local.sin_family != AF_INET || ntohs(local.sin_port) != localPort) continue;
+        if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+        if (ntohs(peer.sin_port) != remotePort) continue;
+        shutdown(static_cast<int>(fd), SHUT_RDWR);
+        break;
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+struct AppServer::Answer {
+    enum class Kind { Body, File, Drop };
+    Kind kind = Kind::Body;
+    int status = 200;
+    std::string contentType = kJson;
+    std::string body;
+    fs::path file;
+    std::string outcome;
+
+    static Answer json(std::string body, int status, std::string outcome) {
+        Answer a;
+        a.body = std::move(body);
+        a.status = status;
+        a.outcome = std::move(outcome);
+        return a;
+    }
+    static Answer text(int status, std::string contentType, std::string body, std::string outcome) {
+        Answer a;
+        a.status = status;
+        a.contentType = std::move(contentType);
+        a.body = std::move(body);
+        a.outcome = std::move(outcome);
+        return a;
+    }
+};
+
+AppServer::AppServer(Config config) : config_(std::move(config)), data_(config_.dataDir) {}
+
+AppServer::~AppServer() { stop(); }
+
+std::string AppServer::routeKey(const std::string& con, const std::string& act) { return con + "_" + act; }
+
+bool AppServer::start(int port) {
+    if (running_) return true;
+    auto server = std::make_unique<httplib::Server>();
+    // One request per connection and short idle waits, so stop() never waits on an idle client.
+    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(1);
+    server->set_read_timeout(5, 0);
+    server->set_write_timeout(5, 0);
+    server->set_payload_max_length(1 << 20);
+    const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+
+    int bound = 0;
+    if (port == 0) {
+        bound = server->bind_to_any_port("127.0.0.1");
+    } else if (server->bind_to_port("127.0.0.1", port)) {
+        bound = port;
+    }
+    if (bound <= 0) return false;
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = false;
+    }
+    server_ = std::move(server);
+    port_ = bound;
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, returned] {
+        server_->listen_after_bind();
+        *returned = true;
+    });
+    // httplib ignores stop() until it is listening, so wait for that before handing back.
+    while (!server_->is_running() && !*returned) std::this_thread::yield();
+    if (*returned) {
+        thread_.join();
+        server_.reset();
+        return false;
+    }
+    running_ = true;
+    return true;
+}
+
+void AppServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+    running_ = false;
+}
+
+std::string AppServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+void AppServer::setSigningSuffix(const std::string& suffix) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    config_.signingSuffix = suffix;
+}
+
+void AppServer::setReply(const std::string& con, const std::string& act, std::string body, int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[routeKey(con, act)] = Reply{std::move(body), status};
+}
+
+void AppServer::setFault(const std::string& con, const std::string& act, ServerFault fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_[routeKey(con, act)] = fault;
+}
+
+void AppServer::setFileFault(const std::string& urlPath, ServerFault fault) {
+    const auto folded = DataFolder::foldPath(urlPath);
+    if (!folded) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_[*folded] = fault;
+}
+
+void AppServer::setGlobalFault(ServerFault fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    globalFault_ = fault;
+}
+
+void AppServer::clearOverrides() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_.clear();
+    faults_.clear();
+    globalFault_.reset();
+}
+
+bool AppServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+    return log_.waitForCount(count, timeout);
+}
+
+std::optional<std::string> AppServer::decodeField(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return FormSigning::decodeField(text, config_.signingSuffix, config_.fieldMarks);
+}
+
+ServerFault AppServer::faultFor(const std::string& route) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = faults_.find(route);
+    if (it != faults_.end()) return it->second;
+    return globalFault_.value_or(ServerFault{});
+}
+
+bool AppServer::waitStall(int ms) {
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    return !stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+RecordedRequest::Signature AppServer::checkSignature(const RecordedRequest& record) const {
+    const std::string code = record.field("auth_code");
+    std::string suffix;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        suffix = config_.signingSuffix;
+    }
+    const std::string expected =
+        FormSigning::authCode(record.field("con"), record.field("act"), record.field("time"), suffix);
+    return !expected.empty() && code == expected ? RecordedRequest::Signature::Good : RecordedRequest::Signature::Bad;
+}
+
+void AppServer::handle(const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest record;
+    record.time = std::chrono::system_clock::now();
+    record.method = req.method;
+    record.path = req.path;
+    record.target = req.target.empty() ? req.path : req.target;
+    for (const auto& header : req.headers) record.headers.emplace_back(header.first, header.second);
+    if (req.method == "POST") {
+        record.body = req.body;
+        record.form = FormFields::parse(req.body).fields();
+    }
+    Answer reply;
+    try {
+        reply = answer(req, record);
+    } catch (const std::exception&) {
+        reply = Answer::text(500, "text/plain", "server error", "server error");
+    }
+    if (reply.kind == Answer::Kind::Drop) {
+        dropConnection(req.local_port, req.remote_port);
+        log_.finish(record.sequence, -1, reply.outcome);
+        res.status = 500;
+        return;
+    }
+    log_.finish(record.sequence, reply.status, reply.outcome);
+    apply(std::move(reply), res);
+}
+
+AppServer::Answer AppServer::answer(const httplib::Request& req, RecordedRequest& record) {
+    const auto folded = DataFolder::foldPath(req.path);
+    const bool api = req.method == "POST" && folded && *folded == "/";
+    if (api && !record.field("con").empty() && !record.field("act").empty()) {
+        record.route = routeKey(record.field("con"), record.field("act"));
+    } else {
+        record.route = folded ? *folded : req.path;
+    }
+    if (!record.field("auth_code").empty()) record.signature = checkSignature(record);
+    record.sequence = log_.add(record);
+
+    const ServerFault fault = faultFor(record.route);
+    const std::string faultText = "fault: " + fault.describe();
+    switch (fault.kind) {
+        case ServerFault::Kind::None: break;
+        case ServerFault::Kind::Stall:
+            if (!waitStall(fault.stallMs)) return Answer::text(503, "text/plain", "stopping", faultText + ", cut short");
+            break;
+        case ServerFault::Kind::Refuse: {
+            Answer drop;
+            drop.kind = Answer::Kind::Drop;
+            drop.outcome = faultText;
+            return drop;
+        }
+        case ServerFault::Kind::Status:
+            return Answer::text(fault.status, "text/plain", "status " + std::to_string(fault.status), faultText);
+        case ServerFault::Kind::EmptyBody: return Answer::json(std::string(), 200, faultText);
+        case ServerFault::Kind::NotJson:
+            return Answer::text(200, "text/html", "<html><body><h1>Service unavailable</h1></body></html>",
+                                faultText);
+        case ServerFault::Kind::BadSignature: return Answer::json(errorBody(kErrorBadSignature), 200, faultText);
+    }
+
+    Answer normal = answerNormally(req, record, folded);
+    if (fault.kind == ServerFault::Kind::Stall) normal.outcome += " (after " + fault.describe() + ")";
+    return normal;
+}
+
+AppServer::Answer AppServer::answerNormally(const httplib::Request& req, const RecordedRequest& record,
+                                            const std::optional<std::string>& folded) {
+    const bool post = req.method == "POST";
+    if (post && folded && *folded == "/") return answerApi(record);
+    if (!folded) return Answer::text(404, "text/plain", "not found", "refused path");
+    if (post && !req.body.empty()) {
+        // A download asked for with the signed form: the form must be good.
+        if (record.field("con").empty() || record.field("act").empty() || record.field("time").empty() ||
+            record.field("auth_code").empty()) {
+            return Answer::json(errorBody(kErrorBadRequest), 200, "bad request");
+        }
+        if (record.signature != RecordedRequest::Signature::Good) {
+            return Answer::json(errorBody(kErrorBadSignature), 200, "bad signature");
+        }
+    }
+    return answerFile(*folded);
+}
+
+AppServer::Answer AppServer::answerApi(const RecordedRequest& record) {
+    const std::string con = record.field("con");
+    const std::string act = record.field("act");
+    if (con.empty() || act.empty() || record.field("time").empty() || record.field("auth_code").empty()) {
+        return Answer::json(errorBody(kErrorBadRequest), 200, "bad request");
+    }
+    if (record.signature != RecordedRequest::Signature::Good) {
+        return Answer::json(errorBody(kErrorBadSignature), 200, "bad signature");
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = replies_.find(routeKey(con, act));
+        if (it != replies_.end()) {
+            return Answer::json(withBase(it->second.body, baseUrl()), it->second.status, "reply (set)");
+        }
+    }
+    if (con == "CourseDownload" && act == "downloads") {
+        const auto package = data_.package(record.field("id"));
+        if (!package) return Answer::text(404, "text/plain", "not found", "no package");
+        return sendFile(*package);
+    }
+    if (auto stored = data_.reply(con, act)) return Answer::json(withBase(std::move(*stored), baseUrl()), 200, "reply");
+    if (isKnownAction(con, act)) return Answer::json("{\"error\":0,\"info\":null}", 200, "reply (empty)");
+    return Answer::json(errorBody(kErrorUnknownAction), 200, "unknown action");
+}
+
+AppServer::Answer AppServer::answerFile(const std::string& urlPath) {
+    const auto path = data_.file(urlPath);
+    if (!path) return Answer::text(404, "text/plain", "not found", "not found");
+    return sendFile(*path);
+}
+
+AppServer::Answer AppServer::sendFile(const fs::path& path) {
+    Answer a;
+    a.kind = Answer::Kind::File;
+    a.file = path;
+    a.contentType = mimeFor(path);
+    a.outcome = "file";
+    return a;
+}
+
+void AppServer::apply(Answer reply, httplib::Response& res) {
+    res.status = reply.status;
+    if (reply.kind != Answer::Kind::File) {
+        res.set_content(reply.body, reply.contentType.c_str());
+        return;
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(reply.file, ec);
+    auto in = std::make_shared<std::ifstream>(reply.file, std::ios::binary);
+    if (ec || !*in) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return;
+    }
+    if (size == 0) {
+        res.set_content(std::string(), reply.contentType.c_str());
+        return;
+    }
+    // Streamed in pieces, so a large image never sits in memory whole.
+    res.set_content_provider(static_cast<size_t>(size), reply.contentType,
+                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 char buffer[64 * 1024];
+                                 const size_t want = length < sizeof buffer ? length : sizeof buffer;
+                                 in->clear();
+                                 in->seekg(static_cast<std::streamoff>(offset));
+                                 in->read(buffer, static_cast<std::streamsize>(want));
+                                 const std::streamsize got = in->gcount();
+                                 if (got <= 0) return false;
+                                 return sink.write(buffer, static_cast<size_t>(got));
+                             });
+}
+
+}  // namespace sim

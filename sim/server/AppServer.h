@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/server/DataFolder.h"
+#include "sim/server/RecordedRequest.h"
+#include "sim/server/RequestLog.h"
+#include "sim/server/ServerFault.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace sim {
+
+// The app's regional server on loopback: real HTTP on 127.0.0.1, a port of its own, serving
+// on a thread pool of its own. It checks every signed form, answers the API from its data
+// folder (or from replies set in code), serves downloads, records every request and can be
+// told to misbehave. Layout of the data folder and the wire rules: sim/server/README.md.
+class AppServer {
+public:
+    struct Config {
+        std::string signingSuffix;  // the app's signing constant
+        std::string fieldMarks;     // the three characters that stand for "=", "+", "/" in encoded fields
+        std::string dataDir;        // the data folder; empty for none
+    };
+
+    // The server's own refusals, answered with status 200 as {"error":code,"info":null}.
+    static constexpr int kErrorBadRequest = 1000;     // no con, act, time or auth_code
+    static constexpr int kErrorBadSignature = 1001;   // auth_code does not match
+    static constexpr int kErrorUnknownAction = 1002;  // no reply for that con and act
+
+    explicit AppServer(Config config);
+    ~AppServer();
+    AppServer(const AppServer&) = delete;
+    AppServer& operator=(const AppServer&) = delete;
+
+    // Listens on 127.0.0.1, on a free port when `port` is 0, else on that port (to come back
+    // where a stopped server was). False when the port cannot be bound.
+    bool start(int port = 0);
+    // Stops listening, cuts stalls short and joins the serving thread. Safe to repeat.
+    void stop();
+    bool running() const { return running_; }
+    // The port last listened on; kept after stop, so a client can be pointed at a dead port.
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>/", the form the app's API bases take.
+    std::string baseUrl() const;
+
+    void setSigningSuffix(const std::string& suffix);
+
+    // Replies and faults set in code win over the data folder. A file fault takes a URL path
+    // ("/notice/n1.png", slashes folded); the global fault applies where no other is set.
+    void setReply(const std::string& con, const std::string& act, std::string body, int status = 200);
+    void setFault(const std::string& con, const std::string& act, ServerFault fault);
+    void setFileFault(const std::string& urlPath, ServerFault fault);
+    void setGlobalFault(ServerFault fault);
+    void clearOverrides();
+
+    std::vector<RecordedRequest> requests() const { return log_.snapshot(); }
+    void clearRequests() { log_.clear(); }
+    // True once `count` requests have arrived since the last clear.
+    bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+    std::string dumpRequests(bool details = false) const { return log_.format(details); }
+
+    // Decodes a field the app encoded (user_id, nick_name, content, contact_way).
+    std::optional<std::string> decodeField(const std::string& text) const;
+
+private:
+    struct Reply {
+        std::string body;
+        int status = 200;
+    };
+    struct Answer;
+
+    void handle(const httplib::Request& req, httplib::Response& res);
+    Answer answer(const httplib::Request& req, RecordedRequest& record);
+    Answer answerNormally(const httplib::Request& req, const RecordedRequest& record,
+                          const std::optional<std::string>& folded);
+    Answer answerApi(const RecordedRequest& record);
+    Answer answerFile(const std::string& urlPath);
+    Answer sendFile(const std::filesystem::path& path);
+    RecordedRequest::Signature checkSignature(const RecordedRequest& record) const;
+    ServerFault faultFor(const std::string& route) const;
+    // Waits out a stall; false when stop() cut it short.
+    bool waitStall(int ms);
+    void apply(Answer answer, httplib::Response& res);
+
+    static std::string routeKey(const std::string& con, const std::string& act);
+
+    Config config_;
+    DataFolder data_;
+    RequestLog log_;
+
+    mutable std::mutex mutex_;  // guards the suffix and the overrides
+    std::map<std::string, Reply> replies_;
+    std::map<std::string, ServerFault> faults_;  // by route key or folded file path
+    std::optional<ServerFault> globalFault_;
+
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<int> port_{0};
+};
+
+}  // namespace sim
