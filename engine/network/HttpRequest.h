@@ -16,7 +16,7 @@ class HttpResponse;
 // request do not affect a transfer already sent. Not thread-safe apart from cancel().
 class HttpRequest {
 public:
-    enum class Type { Get, Post, Put, Delete };
+    enum class Type { Get, Post };
     using ResponseCallback = std::function<void(HttpClient* client, std::shared_ptr<HttpResponse> response)>;
 
     static std::shared_ptr<HttpRequest> create() { return std::make_shared<HttpRequest>(); }

@@ -22,7 +22,7 @@ HttpTransfer::~HttpTransfer() {
 bool HttpTransfer::setUp(CURL* easy, std::string& error) {
     easy_ = easy;
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    // The body pointer must be set for every method that sends one, or libcurl would read stdin.
+    // The body pointer must be set even when empty, or libcurl would read stdin.
     static const char kEmpty[] = "";
     const char* body = body_.empty() ? kEmpty : body_.data();
     switch (type_) {
@@ -33,14 +33,6 @@ bool HttpTransfer::setUp(CURL* easy, std::string& error) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body);
-            break;
-        case HttpRequest::Type::Put:
-        case HttpRequest::Type::Delete:
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, type_ == HttpRequest::Type::Put ? "PUT" : "DELETE");
-            if (type_ == HttpRequest::Type::Put || !body_.empty()) {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body);
-            }
             break;
     }
     // No "Expect: 100-continue" round trip before larger bodies.
