@@ -125,6 +125,11 @@ bool AppServer::start(int port) {
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
     server->set_payload_max_length(1 << 20);
+    // httplib's default adds SO_REUSEPORT, which would let a second server share a busy port.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     server->Get(".*", handler);
     server->Post(".*", handler);
@@ -245,7 +250,12 @@ void AppServer::handle(const httplib::Request& req, httplib::Response& res) {
     record.method = req.method;
     record.path = req.path;
     record.target = req.target.empty() ? req.path : req.target;
-    for (const auto& header : req.headers) record.headers.emplace_back(header.first, header.second);
+    for (const auto& header : req.headers) {
+        // httplib files the connection's addresses among the headers; they are not the client's.
+        const std::string& name = header.first;
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+        record.headers.emplace_back(name, header.second);
+    }
     if (req.method == "POST") {
         record.body = req.body;
         record.form = FormFields::parse(req.body).fields();

@@ -315,7 +315,10 @@ TEST_F(AppServerTest, RecordsEveryRequest) {
     EXPECT_GE(first.time, before);
     EXPECT_LE(first.time, after);
     bool sawType = false;
-    for (const auto& h : first.headers) sawType |= h.first == "Content-Type" && h.second == kFormType;
+    for (const auto& h : first.headers) {
+        sawType |= h.first == "Content-Type" && h.second == kFormType;
+        EXPECT_NE(h.first, "REMOTE_PORT");
+    }
     EXPECT_TRUE(sawType);
     EXPECT_EQ(server_->decodeField(first.field("user_id")).value_or("?"), "42");
 
@@ -376,8 +379,11 @@ TEST_F(AppServerTest, TwoServersListenOnTheirOwnFreePorts) {
     EXPECT_EQ(refused.error(), httplib::Error::Connection);
     EXPECT_EQ(get("/notice/n1.png")->status, 200);
 
-    // It can come back on the same port.
+    // It can come back on the same port, and no second server can take a busy one.
     ASSERT_TRUE(other.start(port));
+    sim::AppServer third({kSuffix, kMarks, data_.string()});
+    EXPECT_FALSE(third.start(port));
+    EXPECT_FALSE(third.running());
     EXPECT_EQ(other.port(), port);
     EXPECT_EQ(otherClient.Get("/notice/n1.png")->status, 200);
     EXPECT_EQ(other.requests().size(), 2u);
