@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "android/JavaCall.h"
+#include "android/JavaValue.h"
+
+namespace android {
+
+// The Java static methods native code can reach, by (class path, method name, JNI signature).
+// Stand-ins and tests register, replace and remove them; every call is recorded.
+class JavaRegistry {
+public:
+    using Method = std::function<JavaValue(const std::vector<JavaValue>& args)>;
+
+    static constexpr const char* kDefaultPackage = "com/tolvex/orrin/";
+
+    // The registry of the Java layer stand-in (JavaLayer owns it).
+    static JavaRegistry* getInstance();
+
+    // The app's Java package ("com/tolvex/orrin/"); dots become slashes, a trailing slash is
+    // added. Classes registered under the old package move to the new one.
+    void setAppPackage(const std::string& package);
+    std::string appPackage() const;
+    // Full class path of a class of the app's package, e.g. "cpp/BluetoothUtils".
+    std::string appClass(const std::string& subPath) const;
+
+    // Adds or replaces a method; false for a malformed signature or an empty name.
+    bool registerMethod(const std::string& classPath, const std::string& name, const std::string& signature,
+                        Method method);
+    void removeMethod(const std::string& classPath, const std::string& name);
+    void removeMethod(const std::string& classPath, const std::string& name, const std::string& signature);
+    void removeClass(const std::string& classPath);
+    // Removes every method and forgets the calls.
+    void clear();
+
+    bool hasClass(const std::string& classPath) const;
+    bool hasMethod(const std::string& classPath, const std::string& name, const std::string& signature) const;
+    // A copy of the method, empty when missing.
+    Method find(const std::string& classPath, const std::string& name, const std::string& signature) const;
+
+    void recordCall(JavaCall call);
+    void recordMiss(JavaCall call);
+    // Calls that reached a method, in order.
+    std::vector<JavaCall> calls() const;
+    // Lookups and calls that found no method (or a differing signature).
+    std::vector<JavaCall> misses() const;
+    // Calls of one method; the class is its full path or its plain name ("BluetoothUtils").
+    std::vector<JavaCall> callsTo(const std::string& className, const std::string& method) const;
+    size_t countCalls(const std::string& className, const std::string& method) const;
+    void clearCalls();
+
+    static std::string normalisePackage(const std::string& package);
+    static bool classMatches(const std::string& classPath, const std::string& className);
+
+private:
+    using Key = std::tuple<std::string, std::string, std::string>;
+
+    mutable std::mutex mutex_;
+    std::string package_ = kDefaultPackage;
+    std::map<Key, Method> methods_;
+    std::vector<JavaCall> calls_;
+    std::vector<JavaCall> misses_;
+};
+
+}  // namespace android
