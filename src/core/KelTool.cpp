@@ -1,0 +1,251 @@
+#include "core/KelTool.h"
+
+#include <unzip.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/AppSettings.h"
+#include "engine/base/Log.h"
+#include "engine/crypto/Md5.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+constexpr size_t kLogBufferSize = 16384;
+// A formatting error is retried with a doubled buffer; past this it is given up.
+constexpr size_t kLogBufferLimit = kLogBufferSize * 8;
+constexpr size_t kPieceSize = 8192;
+
+const char kStartBanner[] = "\n----------------kel-inc log start -----------\n";
+const char kEndBanner[] = "\n----------------kel-inc log end   -----------\n";
+
+void logText(const char* text) { _kelLog("%s", text); }
+
+void logTimeStamp() {
+    using namespace std::chrono;
+    auto since = system_clock::now().time_since_epoch();
+    long long ms = duration_cast<seconds>(since).count() * 1000LL +
+                   duration_cast<microseconds>(since).count() % 1000000LL / 1000LL;
+    _kelLog("[%lld]", ms);
+}
+
+size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+struct ZipCloser {
+    void operator()(void* zip) const { unzClose(zip); }
+};
+using ZipHandle = std::unique_ptr<void, ZipCloser>;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// Name of the current entry; false when it cannot be read, is longer than the buffer allows or
+// holds a NUL.
+bool currentEntryName(unzFile zip, std::string& name) {
+    char buffer[KelTool::kMaxEntryName + 1];
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return false;
+    }
+    if (info.size_filename > KelTool::kMaxEntryName) return false;
+    buffer[info.size_filename] = '\0';
+    if (std::strlen(buffer) != info.size_filename) return false;
+    name.assign(buffer, info.size_filename);
+    return true;
+}
+
+// Copies the open entry into `target` through a file beside it; the target is replaced only when
+// the whole entry was read and its checksum holds.
+bool extractCurrentEntry(unzFile zip, const std::string& target, std::vector<char>& piece) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string temporary = target + ".unzip-part";
+    bool ok = true;
+    {
+        FileHandle out(std::fopen(temporary.c_str(), "wb"));
+        if (!out) return false;
+        for (;;) {
+            int n = unzReadCurrentFile(zip, piece.data(), static_cast<unsigned>(piece.size()));
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            if (std::fwrite(piece.data(), 1, static_cast<size_t>(n), out.get()) != static_cast<size_t>(n)) {
+                ok = false;
+                break;
+            }
+        }
+        if (std::fclose(out.release()) != 0) ok = false;
+    }
+    // A wrong checksum is only known once the entry has been read to its end.
+    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+    if (ok && !files->renameFile(temporary, target)) ok = false;
+    if (!ok) files->removeFile(temporary);
+    return ok;
+}
+
+}  // namespace
+
+void _log(const char* format, va_list args) {
+    if (!format) return;
+    std::string text;
+    for (size_t size = kLogBufferSize; size <= kLogBufferLimit; size *= 2) {
+        std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+        if (!buffer) return;
+        va_list copy;
+        va_copy(copy, args);
+        int n = std::vsnprintf(buffer.get(), size - 3, format, copy);
+        va_end(copy);
+        if (n >= 0) {
+            text = buffer.get();
+            break;
+        }
+        if (size * 2 > kLogBufferLimit) return;
+    }
+    engine::AndroidLog::getInstance()->write(engine::AndroidLog::Debug, AppSettings::getInstance()->getDebugTag(),
+                                             text + "\n");
+    engine::log("%s", text.c_str());
+}
+
+void _kelLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    _log(format, args);
+    va_end(args);
+}
+
+void KelTool::kelLog(const char* format, ...) {
+    logText(kStartBanner);
+    logTimeStamp();
+    va_list args;
+    va_start(args, format);
+    _log(format, args);
+    va_end(args);
+    logText(kEndBanner);
+}
+
+void KelTool::kelLogStart() {
+    logText(kStartBanner);
+    logTimeStamp();
+}
+
+void KelTool::kelLogEnd() { logText(kEndBanner); }
+
+std::string KelTool::getAuthCode(const std::string& controller, const std::string& action,
+                                 const std::string& time) {
+    engine::Md5 md5;
+    md5.update(controller);
+    md5.update(action);
+    md5.update(time);
+    md5.update(AppSettings::getInstance()->getSigningSuffix());
+    return md5.finalHex();
+}
+
+char* KelTool::MD5End(engine::Md5* state, char* buffer) {
+    if (!state) return nullptr;
+    if (!buffer) {
+        buffer = static_cast<char*>(std::malloc(33));
+        if (!buffer) return nullptr;
+    }
+    std::string hex = state->finalHex();
+    std::memcpy(buffer, hex.c_str(), 33);
+    return buffer;
+}
+
+std::string KelTool::intToString(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, value <= 9 ? "0%d" : "%d", value);
+    return text;
+}
+
+std::string KelTool::basename(const std::string& path) {
+    size_t at = lastSeparator(path);
+    return at == std::string::npos ? path : path.substr(0, at);
+}
+
+std::string KelTool::hexText(const unsigned char* bytes, size_t count, const char* separator) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string sep = separator ? separator : "";
+    std::string out;
+    if (!bytes) return out;
+    out.reserve(count * (2 + sep.size()));
+    for (size_t i = 0; i < count; ++i) {
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 0x0f];
+        out += sep;
+    }
+    return out;
+}
+
+bool KelTool::isSafeEntryName(const std::string& name) {
+    if (name.empty()) return false;
+    if (name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool KelTool::unCompress(const std::string& path, const std::string& /*ignored*/) {
+    size_t at = lastSeparator(path);
+    if (at == std::string::npos) return false;
+    const std::string folder = path.substr(0, at + 1);
+
+    auto* files = engine::FileUtils::getInstance();
+    ZipHandle zip(unzOpen64(files->getSuitableFOpen(path).c_str()));
+    if (!zip) return false;
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
+
+    // All names are checked before anything is written, so a hostile package leaves no trace.
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(global.number_entry));
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        if (i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) return false;
+        std::string name;
+        if (!currentEntryName(zip.get(), name)) return false;
+        if (!isSafeEntryName(name)) {
+            engine::log("unCompress: refused entry \"%s\" of %s", name.c_str(), path.c_str());
+            return false;
+        }
+        names.push_back(std::move(name));
+    }
+    if (names.empty()) return true;
+    if (unzGoToFirstFile(zip.get()) != UNZ_OK) return false;
+
+    std::vector<char> piece(kPieceSize);
+    std::string madeFolder;  // the last folder known to exist
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) return false;
+        const std::string target = folder + names[i];
+        if (target.back() == '/') {
+            std::string dir = target.substr(0, target.size() - 1);
+            if (!files->createDirectory(dir)) return false;
+            madeFolder = dir;
+            continue;
+        }
+        std::string dir = basename(target);
+        if (dir != madeFolder) {
+            if (!files->createDirectory(dir)) return false;
+            madeFolder = dir;
+        }
+        if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return false;
+        if (!extractCurrentEntry(zip.get(), target, piece)) return false;
+    }
+    return true;
+}
