@@ -477,3 +477,28 @@ TEST_F(DownloaderTest, RedirectsFollowOnlyToHttp) {
     EXPECT_EQ(rec.errors[0].path, path("b").string());
     EXPECT_FALSE(fs::exists(path("b")));
 }
+
+TEST_F(DownloaderTest, FireAndForgetDownloaderOwnedByItsCallbacksIsFreedAfterwards) {
+    LoopbackServer server;
+    server.http().Get("/a.png", [](const httplib::Request&, httplib::Response& res) { res.set_content("a", "image/png"); });
+    server.start();
+    bool done = false;
+    std::weak_ptr<Downloader> watch;
+    {
+        // The pattern for a one-off download: the callbacks hold the downloader and let it go at the end.
+        auto downloader = std::make_shared<Downloader>();
+        watch = downloader;
+        auto finish = [downloader, &done] {
+            done = true;
+            downloader->onFileTaskSuccess = nullptr;
+            downloader->onTaskError = nullptr;
+        };
+        downloader->onFileTaskSuccess = [finish](const DownloadTask&) { finish(); };
+        downloader->onTaskError = [finish](const DownloadTask&, int, int, const std::string&) { finish(); };
+        downloader->createDownloadFileTask(server.url("/a.png"), path("a.png").string());
+    }
+    EXPECT_FALSE(watch.expired());
+    ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return done; }));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(readFile(path("a.png")), "a");
+}
