@@ -4,15 +4,29 @@
 
 #include "core/AppSettings.h"
 #include "core/PhoneLocale.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
 CommonManager* s_instance = nullptr;
 
 const char* const kResourceSuffixes[kLanguageCount] = {"", "_hk", "_en", "_ru", "_sp"};
+
+constexpr float kDesignWidth = 2048.0f;
+constexpr float kDesignCentre = 1024.0f;
+
+float visibleWidth() { return engine::Director::getInstance()->getVisibleSize().width; }
+
+// Left edge, centre or right edge, whichever side of the design's centre x lies.
+float anchoredX(float x, float width) {
+    if (x < kDesignCentre) return x;
+    if (x == kDesignCentre) return width / 2.0f;
+    return x - kDesignWidth + width;
+}
 
 bool isLanguage(int32_t value) { return value >= 0 && value < kLanguageCount; }
 
@@ -43,7 +57,7 @@ CommonManager* CommonManager::getInstance() {
 }
 
 void CommonManager::destroyInstance() {
-    delete s_instance;
+    if (s_instance) s_instance->release();
     s_instance = nullptr;
 }
 
@@ -142,3 +156,38 @@ VersionCode CommonManager::getVoiceVersion() const { return voiceVersion; }
 void CommonManager::setVoiceVersion(const VersionCode& version) { voiceVersion = version; }
 std::string CommonManager::getBaseHttp() const { return baseHttp; }
 void CommonManager::setBaseHttp(const std::string& base) { baseHttp = base; }
+
+engine::Vec2 CommonManager::changePos(const engine::Vec2& pos, bool anchored, bool toRight) const {
+    float width = visibleWidth();
+    if (!anchored) return {pos.x / kDesignWidth * width, pos.y};
+    if (toRight) return {pos.x - kDesignWidth + width, pos.y};
+    return {anchoredX(pos.x, width), pos.y};
+}
+
+engine::Vec2 CommonManager::adapPos(const engine::Vec2& pos) const {
+    float width = visibleWidth();
+    return {pos.x / kDesignWidth * width - width / 2.0f + kDesignCentre, pos.y};
+}
+
+engine::Vec2 CommonManager::convertPos(const engine::Vec2& pos) const {
+    return {pos.x + kDesignCentre - visibleWidth() / 2.0f, pos.y};
+}
+
+void CommonManager::changeCsb(engine::Node* node, bool recursive) const {
+    if (!node) return;
+    auto* director = engine::Director::getInstance();
+    float width = director->getVisibleSize().width;
+    node->setContentSize(director->getVisibleSize());
+    for (engine::Node* child : node->getChildren()) {
+        child->setPositionX(child->getPositionX() / kDesignWidth * width);
+        if (recursive) changeCsb(child, true);
+    }
+}
+
+void CommonManager::changeCsbTitle(engine::Node* node) const {
+    if (!node) return;
+    float width = visibleWidth();
+    for (engine::Node* child : node->getChildren()) {
+        child->setPositionX(anchoredX(child->getPositionX(), width));
+    }
+}

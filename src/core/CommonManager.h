@@ -12,12 +12,18 @@
 #include "core/NoticeInfo.h"
 #include "core/QuestionInfo.h"
 #include "core/VersionCode.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class Node;
+}
 
 // The app-wide state: the UI string table of the current language, the language and server
 // region (taken from the phone on the first run, then from the user's choice), the region's API
 // base, the dialog z-order counter, the controller's serial number and the lists of modules,
 // firmware images, FAQ entries and notices. Main thread only.
-class CommonManager {
+class CommonManager : public engine::Ref {
 public:
     // Reports a new controller serial number to the server; set by the server client.
     using SerialReporter = std::function<void(const std::string& sn)>;
@@ -27,7 +33,7 @@ public:
     // Tests: drops the hub so that the next getInstance() is a fresh start of the app.
     static void destroyInstance();
 
-    virtual ~CommonManager();
+    ~CommonManager() override;
 
     // Loads the string table and takes the API base of the region; always true.
     virtual bool init();
@@ -64,6 +70,20 @@ public:
     void setMainSN(const std::string& sn);
     std::string getMainSN() const { return mainSN; }
     void setSerialReporter(SerialReporter reporter) { serialReporter_ = std::move(reporter); }
+
+    // Layout for the 2048-wide design, W being the director's visible width at the call; only x
+    // changes. Not anchored: x / 2048 * W. Anchored to the right: x - 2048 + W. Anchored, not to
+    // the right: x below 1024 stays, 1024 becomes W / 2, above 1024 becomes x - 2048 + W.
+    engine::Vec2 changePos(const engine::Vec2& pos, bool anchored, bool toRight) const;
+    // x / 2048 * W - W / 2 + 1024: spread over the visible width, in a centred 2048-wide layout.
+    engine::Vec2 adapPos(const engine::Vec2& pos) const;
+    // x + 1024 - W / 2: from the visible left edge into a centred 2048-wide layout.
+    engine::Vec2 convertPos(const engine::Vec2& pos) const;
+    // Gives the node the visible size and spreads each child's x (x / 2048 * W); with `recursive`
+    // each child is treated the same way in turn.
+    void changeCsb(engine::Node* node, bool recursive) const;
+    // Keeps each child at the left edge, the centre or the right edge (the anchored rule).
+    void changeCsbTitle(engine::Node* node) const;
 
     // Read and written directly by screens.
     int32_t dialogZOrder = 100;  // raised by one before each dialog or top-level layer is added

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
@@ -59,6 +60,17 @@ bool currentEntryName(unzFile zip, std::string& name) {
     if (std::strlen(buffer) != info.size_filename) return false;
     name.assign(buffer, info.size_filename);
     return true;
+}
+
+// minizip cannot open an archive whose end record sits at offset 0, which is what a zip without
+// entries is; such a file is recognised here instead.
+bool isEmptyArchive(const std::string& path) {
+    unsigned char head[22];
+    FileHandle in(std::fopen(path.c_str(), "rb"));
+    if (!in || std::fread(head, 1, sizeof head, in.get()) != sizeof head) return false;
+    const bool endRecord = head[0] == 'P' && head[1] == 'K' && head[2] == 5 && head[3] == 6;
+    const bool noEntries = head[8] == 0 && head[9] == 0 && head[10] == 0 && head[11] == 0;
+    return endRecord && noEntries;
 }
 
 // Copies the open entry into `target` through a file beside it; the target is replaced only when
@@ -119,6 +131,15 @@ void _kelLog(const char* format, ...) {
     va_start(args, format);
     _log(format, args);
     va_end(args);
+}
+
+engine::Node* KelTool::getNodeByName(const std::string& name, engine::Node* root) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* found = getNodeByName(name, child)) return found;
+    }
+    return nullptr;
 }
 
 void KelTool::kelLog(const char* format, ...) {
@@ -207,8 +228,9 @@ bool KelTool::unCompress(const std::string& path, const std::string& /*ignored*/
     const std::string folder = path.substr(0, at + 1);
 
     auto* files = engine::FileUtils::getInstance();
-    ZipHandle zip(unzOpen64(files->getSuitableFOpen(path).c_str()));
-    if (!zip) return false;
+    const std::string zipPath = files->getSuitableFOpen(path);
+    ZipHandle zip(unzOpen64(zipPath.c_str()));
+    if (!zip) return isEmptyArchive(zipPath);
     unz_global_info64 global;
     if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
 

@@ -6,13 +6,18 @@
 
 namespace engine {
 class Md5;
-}
+class Node;
+}  // namespace engine
 
-// Static helpers the whole app uses: banner-framed logging, the request auth code, two-digit
+// Static helpers the whole app uses: depth-first node lookup, banner-framed logging, the request auth code, two-digit
 // number text and zip extraction beside the zip.
 class KelTool {
 public:
     static constexpr size_t kMaxEntryName = 511;  // longest zip entry name unCompress takes
+
+    // Pre-order search from `root` (itself first, then each child's subtree in child order) for a
+    // node named exactly `name`; the first met wins. Null for a null root or no match.
+    static engine::Node* getNodeByName(const std::string& name, engine::Node* root);
 
     // Four lines through _log: start banner, "[ms]" wall-clock stamp, the message, end banner.
     static void kelLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
