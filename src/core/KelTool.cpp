@@ -108,19 +108,21 @@ bool extractCurrentEntry(unzFile zip, const std::string& target, std::vector<cha
 void _log(const char* format, va_list args) {
     if (!format) return;
     std::string text;
-    for (size_t size = kLogBufferSize; size <= kLogBufferLimit; size *= 2) {
+    bool formatted = false;
+    for (size_t size = kLogBufferSize; size <= kLogBufferLimit && !formatted; size *= 2) {
         std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
         if (!buffer) return;
         va_list copy;
         va_copy(copy, args);
+        // The formatter gets three bytes less than the buffer; longer messages are cut.
         int n = std::vsnprintf(buffer.get(), size - 3, format, copy);
         va_end(copy);
         if (n >= 0) {
             text = buffer.get();
-            break;
+            formatted = true;
         }
-        if (size * 2 > kLogBufferLimit) return;
     }
+    if (!formatted) return;
     engine::AndroidLog::getInstance()->write(engine::AndroidLog::Debug, AppSettings::getInstance()->getDebugTag(),
                                              text + "\n");
     engine::log("%s", text.c_str());

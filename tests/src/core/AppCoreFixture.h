@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/EngineReset.h"
 
 // A private writable folder and store per test, the repository's res/ as resources (search path
 // "res" as the launch sets it), settings read afresh, a phone that answers "" until told otherwise.
@@ -30,7 +31,7 @@ protected:
         files->setWritablePath(temp_ + "writable/");
         useResourceRoot(std::filesystem::path(ORRIN_RES_DIR).parent_path().string());
         engine::UserDefault::getInstance()->reset();
-        engine::Director::getInstance()->reset();
+        testing_support::EngineReset::run();
         engine::AndroidLog::getInstance()->clear();
         PhoneLocale::setQueries({}, {});
         AppSettings::getInstance()->load();
@@ -39,7 +40,7 @@ protected:
     void TearDown() override {
         CommonManager::destroyInstance();
         PhoneLocale::setQueries({}, {});
-        engine::Director::getInstance()->reset();
+        testing_support::EngineReset::run();
         engine::UserDefault::getInstance()->reset();
         engine::FileUtils::getInstance()->reset();
         AppSettings::getInstance()->resetToDefaults();
