@@ -52,9 +52,11 @@ Node::~Node() {
     }
     children_.clear();
     if (userObject_) userObject_->release();
+    // The action manager holds a reference while a node has actions, so only a node deleted by
+    // hand can still have some here.
     Director* director = Director::getInstance();
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getScheduler()->unscheduleAllForTarget(this);
+    if (actionCount_ > 0) director->getActionManager()->forgetTarget(this);
+    if (scheduled_) director->getScheduler()->unscheduleAllForTarget(this);
     if (eventListenerCount_ > 0) director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -408,6 +410,7 @@ void Node::resume() {
 void Node::update(float) {}
 
 void Node::scheduleUpdateWithPriority(int priority) {
+    scheduled_ = true;
     getScheduler()->schedulePerFrame([this](float dt) { update(dt); }, this, priority, !running_);
 }
 
@@ -423,6 +426,7 @@ void Node::schedule(const Scheduler::Callback& callback, float interval, const s
 
 void Node::schedule(const Scheduler::Callback& callback, float interval, unsigned int repeat, float delay,
                     const std::string& key) {
+    scheduled_ = true;
     getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
 }
 
