@@ -9,7 +9,7 @@ find_package(RapidJSON REQUIRED)
 find_package(tinyxml2 REQUIRED)
 pkg_check_modules(GIF REQUIRED IMPORTED_TARGET libgif)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 if(NOT TARGET RapidJSON::RapidJSON)
   add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
@@ -17,10 +17,10 @@ if(NOT TARGET RapidJSON::RapidJSON)
     INTERFACE_INCLUDE_DIRECTORIES "${RapidJSON_INCLUDE_DIRS}${RAPIDJSON_INCLUDE_DIRS}")
 endif()
 
-# cpp-httplib is used header-only, for the loopback server of the simulator and tests.
+# cpp-httplib, for the loopback servers of the simulator and the tests. Debian builds it as a
+# shared library with TLS and compression on; the pkg-config file carries the matching switches.
 add_library(httplib_header INTERFACE)
-target_include_directories(httplib_header SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(httplib_header INTERFACE Threads::Threads)
+target_link_libraries(httplib_header INTERFACE PkgConfig::CPPHTTPLIB Threads::Threads)
 
 if(ORRIN_TESTS)
   find_package(GTest REQUIRED)

@@ -1,10 +1,26 @@
 #include "engine/base/Device.h"
 
+#include <cctype>
+
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/event/EventAcceleration.h"
 #include "engine/event/EventDispatcher.h"
 
 namespace engine {
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= text.size()) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Device* Device::getInstance() {
     static Device* instance = new Device();
@@ -34,11 +50,53 @@ bool Device::injectAcceleration(const Acceleration& reading) {
     return true;
 }
 
+bool Device::isWebAddress(const std::string& url) {
+    size_t rest = 0;
+    if (startsWithNoCase(url, "https://")) {
+        rest = 8;
+    } else if (startsWithNoCase(url, "http://")) {
+        rest = 7;
+    } else {
+        return false;
+    }
+    if (url.size() <= rest || url[rest] == '/') return false;
+    for (unsigned char c : url) {
+        if (c < 0x20 || c == 0x7f || c == ' ') return false;
+    }
+    return true;
+}
+
+bool Device::openURL(const std::string& url) {
+    if (!isWebAddress(url)) {
+        log("Device: refused to open \"%s\"", url.c_str());
+        refused_.push_back(url);
+        return false;
+    }
+    opened_.push_back(url);
+    return true;
+}
+
+std::string Device::currentLanguageTag() {
+    ++languageQueries_;
+    return languageTag_;
+}
+
+std::string Device::currentCountryCode() {
+    ++countryQueries_;
+    return countryCode_;
+}
+
 void Device::reset() {
     accelerometer_ = false;
     interval_ = 1.0f / 60.0f;
     keepScreenOn_ = false;
     switches_.clear();
+    languageTag_ = "en-US";
+    countryCode_ = "US";
+    languageQueries_ = 0;
+    countryQueries_ = 0;
+    opened_.clear();
+    refused_.clear();
 }
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/math/Acceleration.h"
 
 namespace engine {
 
-// The phone's sensors as far as the engine sees them. Headless: the accelerometer switch is
-// recorded, and readings are injected by the host or a test.
+// The phone's sensors, browser and locale as far as the engine sees them. Headless: the
+// accelerometer switch is recorded and readings are injected by the host or a test; the locale
+// answers are settings that tests and the host change, and every query is counted.
 class Device {
 public:
     static Device* getInstance();
@@ -25,7 +27,25 @@ public:
     // on; returns false (and drops it) while it is off.
     bool injectAcceleration(const Acceleration& reading);
 
-    // Accelerometer off, no history, interval 1/60, screen lock normal.
+    // Opens an http or https address in the browser; anything else is refused and logged.
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& openedURLs() const { return opened_; }
+    const std::vector<std::string>& refusedURLs() const { return refused_; }
+
+    // Full locale tag of the phone, e.g. "zh-Hans-CN" or "en-US".
+    std::string currentLanguageTag();
+    // Two-letter country code of the phone, e.g. "CN".
+    std::string currentCountryCode();
+
+    void setLanguageTag(const std::string& tag) { languageTag_ = tag; }
+    void setCountryCode(const std::string& code) { countryCode_ = code; }
+    int languageQueries() const { return languageQueries_; }
+    int countryQueries() const { return countryQueries_; }
+
+    static bool isWebAddress(const std::string& url);
+
+    // Accelerometer off, no history, interval 1/60, screen lock normal; default locale answers,
+    // no counts, no URLs.
     void reset();
 
 private:
@@ -35,6 +55,12 @@ private:
     float interval_ = 1.0f / 60.0f;
     bool keepScreenOn_ = false;
     std::vector<bool> switches_;
+    std::string languageTag_ = "en-US";
+    std::string countryCode_ = "US";
+    int languageQueries_ = 0;
+    int countryQueries_ = 0;
+    std::vector<std::string> opened_;
+    std::vector<std::string> refused_;
 };
 
 }  // namespace engine

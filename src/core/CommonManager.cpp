@@ -2,13 +2,24 @@
 
 #include <tinyxml2.h>
 
+#include <climits>
+#include <ctime>
+#include <memory>
+
+#include "ble/BleReplyMessageData.h"
+#include "ble/BlueCommon.h"
+#include "ble/BlueDataManager.h"
+#include "ble/BlueService.h"
 #include "core/AppSettings.h"
+#include "core/KelTool.h"
 #include "core/PhoneLocale.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/network/Downloader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -29,6 +40,51 @@ float anchoredX(float x, float width) {
 }
 
 bool isLanguage(int32_t value) { return value >= 0 && value < kLanguageCount; }
+
+// Bytes a module-query reply must hold (identity in bytes 10 to 16) and a colour reply (10, 11).
+constexpr int32_t kModuleReplyLength = 17;
+constexpr int32_t kColourReplyLength = 12;
+
+// An optional sign and the leading digits; 0 when there are none; saturates at the int range.
+int32_t leadingInt(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    return static_cast<int32_t>(value);
+}
+
+std::string textOf(const engine::ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second.asString();
+}
+
+// A server-given firmware name must stay a file of the writable folder itself.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// One download with a downloader of its own, kept alive by its callbacks until one has run.
+void startDownload(const std::string& address, const std::string& path, const std::string& identifier,
+                   const std::string& postData, std::function<void(bool)> done) {
+    auto downloader = std::make_shared<engine::Downloader>();
+    auto finish = [downloader, done](bool ok) {
+        downloader->onFileTaskSuccess = nullptr;
+        downloader->onTaskError = nullptr;
+        done(ok);
+    };
+    downloader->onFileTaskSuccess = [finish](const engine::DownloadTask&) { finish(true); };
+    downloader->onTaskError = [finish](const engine::DownloadTask&, int, int, const std::string&) { finish(false); };
+    downloader->createDownloadFileTask(address, path, identifier, postData);
+}
 
 // First-run language from the phone's language number; -1 keeps the stored one.
 int32_t languageOfPhone(int phoneLanguage) {
@@ -157,6 +213,264 @@ void CommonManager::setVoiceVersion(const VersionCode& version) { voiceVersion =
 std::string CommonManager::getBaseHttp() const { return baseHttp; }
 void CommonManager::setBaseHttp(const std::string& base) { baseHttp = base; }
 
+bool CommonManager::addDevice(const BleReplyMessageData& reply) {
+    if (!reply.data || reply.length < kModuleReplyLength) return false;
+    const unsigned char* b = reply.data;
+    std::string sn;
+    for (int i = 10; i <= 15; ++i) {
+        sn += KelTool::intToString(b[i]);
+        engine::log("sn = %s", sn.c_str());
+    }
+    sn += std::to_string(b[16]);
+    engine::log("sn = %s", sn.c_str());
+    KelTool::kelLog("sn == %s", sn.c_str());
+    if (isAlive(sn)) return false;
+    DeviceInfo info;
+    info.sn = sn;
+    info.id = static_cast<int32_t>(deviceList.size()) + 1;
+    info.colorId = 0;
+    info.colorId2 = 0;
+    info.type = b[10] * 1000 + b[11] * 10 + b[12] / 10;
+    deviceList.push_back(info);
+    return true;
+}
+
+void CommonManager::changeColor(const BleReplyMessageData& reply) {
+    if (!reply.data || reply.length < kColourReplyLength) return;
+    const unsigned char* b = reply.data;
+    for (DeviceInfo& device : deviceList) {
+        if (device.id != b[5]) continue;
+        device.colorId = b[10];
+        device.colorId2 = b[11];
+        if (motorColorHandler_) {
+            const MotorColorHandler handler = motorColorHandler_;
+            handler(b[10]);
+        }
+        return;
+    }
+}
+
+DeviceInfo CommonManager::getDeviceInfo(int32_t id) const {
+    for (const DeviceInfo& device : deviceList) {
+        if (device.id == id) return device;
+    }
+    return DeviceInfo();
+}
+
+std::vector<DeviceInfo> CommonManager::getDeviceByType(int32_t type) const {
+    std::vector<DeviceInfo> out;
+    for (const DeviceInfo& device : deviceList) {
+        if (device.type == type) out.push_back(device);
+    }
+    return out;
+}
+
+void CommonManager::setVersion(int32_t id, const VersionCode& version) {
+    if (id == -1) return;
+    for (DeviceInfo& device : deviceList) {
+        if (device.id == id) {
+            device.version = version;
+            return;
+        }
+    }
+}
+
+VersionCode CommonManager::getVersionCode(FirmwareModule module, int32_t id) const {
+    if (module == FIRMWARE_CONTROLLER) return sysVersion;
+    if (module == FIRMWARE_MODULE && id != -1) {
+        for (const DeviceInfo& device : deviceList) {
+            if (device.id == id) return device.version;
+        }
+    }
+    return VersionCode();
+}
+
+bool CommonManager::isAlive(const std::string& sn) const {
+    for (const DeviceInfo& device : deviceList) {
+        if (device.sn == sn) return true;
+    }
+    return false;
+}
+
+void CommonManager::addFirmware(const engine::ValueMap& map) {
+    FirmInfo info;
+    auto module = map.find("firmware_module");
+    info.firmware_module = module == map.end() ? 0 : module->second.asInt();
+    info.module_name = textOf(map, "module_name");
+    info.module_en_name = textOf(map, "module_en_name");
+    info.firm_version = textOf(map, "firm_version");
+    info.file_name = textOf(map, "file_name");
+    info.down_address = textOf(map, "down_address");
+    // The server's key is "updata_content"; maps built under "content" are read too.
+    info.content = map.count("updata_content") ? textOf(map, "updata_content") : textOf(map, "content");
+    firmInfoList.push_back(info);
+}
+
+FirmInfo CommonManager::getFirmwareByType(FirmwareModule module) const {
+    for (const FirmInfo& info : firmInfoList) {
+        if (info.firmware_module == module) return info;
+    }
+    return FirmInfo();
+}
+
+bool CommonManager::checkFirmwareUpdate(FirmwareModule module) {
+    const FirmInfo info = getFirmwareByType(module);
+    if (info.firm_version.empty()) return false;
+    VersionCode installed;
+    if (module == FIRMWARE_CONTROLLER) {
+        installed = getSysVersion();
+    } else if (!deviceList.empty()) {
+        installed = deviceList.front().version;
+    }
+    const VersionCode offered = getVersionCodeByStr(info.firm_version);
+    engine::log("infocode.1 = %d 2= %d. 3 = %d 4 = %d", offered.part1, offered.part2, offered.part3, offered.part4);
+    return offered != installed;
+}
+
+VersionCode CommonManager::getVersionCodeByStr(const std::string& text) {
+    std::vector<std::string> pieces;
+    split(text, ".", pieces);
+    VersionCode code;
+    code.part1 = 0;
+    code.part2 = pieces.size() > 0 ? leadingInt(pieces[0]) : 0;
+    code.part3 = pieces.size() > 1 ? leadingInt(pieces[1]) : 0;
+    code.part4 = pieces.size() > 2 ? leadingInt(pieces[2]) : 0;
+    return code;
+}
+
+void CommonManager::split(const std::string& text, const std::string& separator, std::vector<std::string>& list) {
+    if (separator.empty()) {
+        list.push_back(text);
+        return;
+    }
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        list.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    list.push_back(text.substr(start));
+}
+
+void CommonManager::downFirmware(const FirmInfo& info, DownloadCallback callback) {
+    if (!isPlainFileName(info.file_name)) {
+        engine::log("downFirmware: refused file name \"%s\"", info.file_name.c_str());
+        if (callback) callback(false);
+        return;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + info.file_name;
+    if (files->isFileExist(path)) files->removeFile(path);
+    startDownload(info.down_address, path, info.module_name, "", [callback, path](bool ok) {
+        auto* files = engine::FileUtils::getInstance();
+        // An empty image can never be flashed.
+        if (ok && files->getFileSize(path) <= 0) {
+            files->removeFile(path);
+            ok = false;
+        }
+        if (callback) callback(ok);
+        if (ok) engine::log("downFirmware: %s", path.c_str());
+    });
+}
+
+void CommonManager::downFile(const std::string& name, const std::string& address, DownloadCallback callback,
+                             bool flag) {
+    engine::log("downfile name = %s", name.c_str());
+    if (!KelTool::isSafeEntryName(name)) {
+        engine::log("downFile: refused name \"%s\"", name.c_str());
+        if (callback) callback(false);
+        return;
+    }
+    std::string postData;
+    if (flag) {
+        const long long now = static_cast<long long>(std::time(nullptr));
+        const std::string time = std::to_string(now);
+        postData = "con=CourseDownload&act=downloads&time=" + time +
+                   "&auth_code=" + KelTool::getAuthCode("CourseDownload", "downloads", time) + "&customer_id=1" +
+                   "&user_id=1&id=2&date=" + time;
+        engine::log("postdata = %s", postData.c_str());
+    }
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    startDownload(address, path, name, postData, [callback, path, flag](bool ok) {
+        if (ok) {
+            engine::log("downFile: %s", path.c_str());
+            // A package that does not unpack is a failed download.
+            if (flag && !KelTool::unCompress(path, "")) ok = false;
+        }
+        if (callback) callback(ok);
+    });
+}
+
+void CommonManager::setNoticeReady(size_t index, bool ready) {
+    if (index < noticeList.size()) noticeList[index].isReady = ready;
+}
+
+bool CommonManager::getNoticeIsReady() const {
+    for (const NoticeInfo& notice : noticeList) {
+        if (notice.isReady) return true;
+    }
+    return false;
+}
+
+void CommonManager::setColor(int id, int colorId) {
+    DeviceInfo* device = nullptr;
+    for (DeviceInfo& d : deviceList) {
+        if (d.id == id) {
+            device = &d;
+            break;
+        }
+    }
+    if (!device || device->id == -1) return;
+    unsigned char frame[12] = {0x50, 0x02, 0x0C, 0x00, static_cast<unsigned char>(id), 0x00, 0x01, 0x02, 0x02, 0x01,
+                               static_cast<unsigned char>(colorId), 0x00};
+    frame[3] = static_cast<unsigned char>(frame[4] ^ frame[10] ^ 0x5E);
+    BlueService::getInstance()->sendBytes(frame, 12);
+    // The write may have changed the list (a "sendData" listener); look the module up again.
+    for (DeviceInfo& d : deviceList) {
+        if (d.id == id) {
+            d.colorId = colorId;
+            d.colorId2 = 0;
+            break;
+        }
+    }
+}
+
+void CommonManager::changeVoice(int value) {
+    const unsigned char v = static_cast<unsigned char>(value);
+    unsigned char frame[11] = {0x50, 0x02, 0x0B, static_cast<unsigned char>(v ^ 0x52), 0x00, 0x00,
+                               0x01, 0x02, 0x01, 0x09, v};
+    BlueService::getInstance()->sendBytes(frame, 11);
+}
+
+void CommonManager::changeSpeed(int port, int speed) { BlueDataManager::getInstance()->sendScrathData(port, speed); }
+
+void CommonManager::initBlue() {
+    BlueService* service = BlueService::getInstance();
+    if (!service->isBluetoothEnable()) {
+        service->enableBluetooth();
+        return;
+    }
+    if (!service->isGPSEnable()) {
+        service->enableGPS();
+        return;
+    }
+    if (!service->checkLocationPermission()) {
+        service->requestLocationPermission();
+        return;
+    }
+    if (service->getIsConnected()) {
+        service->showDialog(getStringByName("toast"), getStringByName("ble_disconnect_initiative"),
+                            [](int button) { CommonManager::getInstance()->onDisconnectConfirmed(button); }, false,
+                            "dialog");
+        return;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    BlueCommon* host = BlueCommon::create(BLUE_TYPE_SCAN);
+    if (scene && host) scene->addChild(host, 1);
+}
+
+void CommonManager::onDisconnectConfirmed(int button) {
+    if (button == 1) BlueService::getInstance()->disconnect();
+}
 engine::Vec2 CommonManager::changePos(const engine::Vec2& pos, bool anchored, bool toRight) const {
     float width = visibleWidth();
     if (!anchored) return {pos.x / kDesignWidth * width, pos.y};

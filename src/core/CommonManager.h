@@ -9,11 +9,15 @@
 #include "core/AppConstants.h"
 #include "core/DeviceInfo.h"
 #include "core/FirmInfo.h"
+#include "core/FirmwareModule.h"
 #include "core/NoticeInfo.h"
 #include "core/QuestionInfo.h"
 #include "core/VersionCode.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 #include "engine/math/Vec2.h"
+
+class BleReplyMessageData;
 
 namespace engine {
 class Node;
@@ -27,6 +31,9 @@ class CommonManager : public engine::Ref {
 public:
     // Reports a new controller serial number to the server; set by the server client.
     using SerialReporter = std::function<void(const std::string& sn)>;
+    // Tells the block editor a module reported its colour; set by the editor.
+    using MotorColorHandler = std::function<void(int colorId)>;
+    using DownloadCallback = std::function<void(bool success)>;
 
     // The first call builds the hub (stored and first-run language and region), then runs init().
     static CommonManager* getInstance();
@@ -71,6 +78,58 @@ public:
     std::string getMainSN() const { return mainSN; }
     void setSerialReporter(SerialReporter reporter) { serialReporter_ = std::move(reporter); }
 
+    // --- modules reported by the controller
+    // Adds the module of a module-query reply (serial in bytes 10 to 16); false, adding nothing,
+    // when that serial is listed or the reply is too short to hold it.
+    bool addDevice(const BleReplyMessageData& reply);
+    // The module whose id is reply byte 5 takes colour byte 10 and second colour byte 11.
+    void changeColor(const BleReplyMessageData& reply);
+    // The number of listed modules.
+    int32_t getId() const { return static_cast<int32_t>(deviceList.size()); }
+    void clearDevice() { deviceList.clear(); }
+    // The first module with this id, else the empty record (id -1, type -1).
+    DeviceInfo getDeviceInfo(int32_t id) const;
+    std::vector<DeviceInfo> getDeviceByType(int32_t type) const;
+    void setVersion(int32_t id, const VersionCode& version);
+    // 3: the controller's version; 1 with an id: that module's; otherwise all 0.
+    VersionCode getVersionCode(FirmwareModule module, int32_t id) const;
+    bool isAlive(const std::string& sn) const;
+    void setMotorColorHandler(MotorColorHandler handler) { motorColorHandler_ = std::move(handler); }
+
+    // --- firmware offered by the server
+    // Appends one entry of the server's firmware list.
+    void addFirmware(const engine::ValueMap& map);
+    // The first entry for that kind, else an empty record.
+    FirmInfo getFirmwareByType(FirmwareModule module) const;
+    // True when an offer exists and differs from the installed version (an older one counts).
+    bool checkFirmwareUpdate(FirmwareModule module);
+    // "a.b.c" gives {0, a, b, c}; missing pieces are 0, pieces after the third are ignored.
+    static VersionCode getVersionCodeByStr(const std::string& text);
+    // Appends the pieces of `text` between separators, empty ones included.
+    static void split(const std::string& text, const std::string& separator, std::vector<std::string>& list);
+    // Downloads the image into the writable folder under its file_name, which must be a plain
+    // file name; the callback (when set) gets true once a non-empty image is stored.
+    void downFirmware(const FirmInfo& info, DownloadCallback callback);
+    // Downloads `address` into the writable folder under `name` (no absolute name, no ".."
+    // component). With `flag` the signed course form is posted and the file unpacked in place.
+    // The callback, when set, gets the outcome.
+    void downFile(const std::string& name, const std::string& address, DownloadCallback callback, bool flag);
+
+    // --- notices
+    void setNoticeReady(size_t index, bool ready);
+    bool getNoticeIsReady() const;
+
+    // --- direct robot commands and the connection entry
+    // Writes the module-colour frame at once and records the colour; nothing for an unlisted id.
+    void setColor(int id, int colorId);
+    // Writes the controller's volume frame.
+    void changeVoice(int value);
+    // Queues a raw speed message on channel `port`.
+    void changeSpeed(int port, int speed);
+    // The title bar's Bluetooth button: asks for Bluetooth, location and permission in turn, then
+    // offers to disconnect a connected robot or opens the connection host.
+    void initBlue();
+    void onDisconnectConfirmed(int button);
     // Layout for the 2048-wide design, W being the director's visible width at the call; only x
     // changes. Not anchored: x / 2048 * W. Anchored to the right: x - 2048 + W. Anchored, not to
     // the right: x below 1024 stays, 1024 becomes W / 2, above 1024 becomes x - 2048 + W.
@@ -104,4 +163,5 @@ private:
     std::string mainSN;
     std::string baseHttp;
     SerialReporter serialReporter_;
+    MotorColorHandler motorColorHandler_;
 };

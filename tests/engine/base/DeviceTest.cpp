@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Device.h"
+#include "engine/base/Device.h"
 
 using engine::Device;
 

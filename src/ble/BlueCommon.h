@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/Layer.h"
+
+// How the connection host starts.
+enum BlueType : int32_t {
+    BLUE_TYPE_SCAN = 1,     // scan list first, then the connect screen
+    BLUE_TYPE_CONNECT = 2,  // the connect screen
+};
+
+// The full-screen host of the robot-connection flow, named "BlueCommon". For now it only carries
+// its mode; the scan and connect screens it hosts come later.
+class BlueCommon : public engine::Layer {
+public:
+    static BlueCommon* create(BlueType type);
+    static BlueCommon* create();
+    bool init() override;
+
+    virtual BlueType getBlueType() const { return blueType; }
+    virtual void setBlueType(BlueType type) { blueType = type; }
+
+private:
+    BlueType blueType = BLUE_TYPE_SCAN;
+};
