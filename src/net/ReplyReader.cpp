@@ -1,6 +1,7 @@
 #include "net/ReplyReader.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "net/ReplyField.h"
 
@@ -62,6 +63,40 @@ std::vector<CourseListInfo> ReplyReader::courseList(const rapidjson::Value& info
         entry.picture = apiBase + ReplyField::text(element, "picture");
         entry.isRefresh = true;
         list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::vector<QuestionInfo> ReplyReader::questions(const rapidjson::Value& info) {
+    std::vector<QuestionInfo> list;
+    if (!info.IsArray()) return list;
+    for (const rapidjson::Value& element : info.GetArray()) {
+        if (!element.IsObject()) continue;
+        QuestionInfo question;
+        question.faq_id = ReplyField::decimalText(element, "faq_id");
+        question.question = ReplyField::text(element, "question");
+        question.content = ReplyField::text(element, "content");
+        list.push_back(std::move(question));
+    }
+    return list;
+}
+
+std::vector<NoticeInfo> ReplyReader::notices(const rapidjson::Value& info, const std::string& apiBase) {
+    std::vector<NoticeInfo> list;
+    if (!info.IsArray()) return list;
+    for (const rapidjson::Value& element : info.GetArray()) {
+        if (!element.IsObject()) continue;
+        NoticeInfo notice;
+        notice.name = ReplyField::text(element, "name");
+        notice.en_name = ReplyField::text(element, "en_name");
+        notice.img_address = apiBase + "/" + ReplyField::text(element, "img_address");
+        notice.url = ReplyField::text(element, "url");
+        notice.description = ReplyField::text(element, "description");
+        char file[48];
+        std::snprintf(file, sizeof file, "notice/notice_%zu.png", list.size() + 1);
+        notice.imgFile = file;
+        notice.isReady = false;
+        list.push_back(std::move(notice));
     }
     return list;
 }

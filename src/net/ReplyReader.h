@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "core/NoticeInfo.h"
+#include "core/QuestionInfo.h"
 #include "engine/base/Value.h"
 #include "net/CourseListInfo.h"
 
@@ -21,6 +23,13 @@ public:
 
     // "getCourseList": the catalogue the server lists, every entry marked for refresh.
     static std::vector<CourseListInfo> courseList(const rapidjson::Value& info, const std::string& apiBase);
+
+    // "getQuestions": the FAQ list.
+    static std::vector<QuestionInfo> questions(const rapidjson::Value& info);
+
+    // "getNotice": the notices; the n-th record (from 1) gets the picture "notice/notice_<n>.png",
+    // its address being the API base, "/" and the server's "img_address".
+    static std::vector<NoticeInfo> notices(const rapidjson::Value& info, const std::string& apiBase);
 
     // "login": the user's server uuid; false when "info" holds no text "uuid".
     static bool loginUuid(const rapidjson::Value& info, std::string& uuid);
