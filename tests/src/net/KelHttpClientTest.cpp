@@ -7,7 +7,9 @@
 #include "support/MainLoopWaiter.h"
 #include "src/net/NetFixture.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/crypto/Md5.h"
+#include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "net/CourseManager.h"
@@ -329,4 +331,117 @@ TEST_F(KelHttpClientTest, ChangedSerialNumberIsReportedOnce) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].route, "SnZan_record_sn");
     EXPECT_EQ(requests[0].field("sn"), "SN-1");
+}
+
+TEST_F(KelHttpClientTest, VersionChecksAppendTheirFirmwareEveryTime) {
+    startServer();
+    server_->setReply("FirmZanUpdate", "check_update",
+                      R"({"error":0,"info":{"firm_num":2,"firm":[
+        {"firmware_module":"3","module_name":"main","firm_version":"1.0.2","file_name":"main.bin",
+         "updata_content":"notes","down_address":"fw/main.bin"},
+        {"firmware_module":"1","module_name":"motor"},
+        {"firmware_module":"1","module_name":"beyond the count"}]}})");
+    CommonManager::getInstance()->setFirmInfoList({});
+    EXPECT_EQ(run([](KelHttpClient& k) { k.checkVersion(); }, false), std::nullopt);
+    EXPECT_EQ(run([](KelHttpClient& k) { k.checkVersion(); }, false), std::nullopt);
+    auto list = CommonManager::getInstance()->getFirmInfoList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].firmware_module, 3);
+    EXPECT_EQ(list[0].content, "notes");
+    EXPECT_EQ(list[0].down_address, server_->baseUrl() + "fw/main.bin");
+    EXPECT_EQ(list[1].firmware_module, 1);
+    EXPECT_EQ(list[2].module_name, "main");
+}
+
+TEST_F(KelHttpClientTest, CourseListReplyBecomesTheCatalogue) {
+    startServer();
+    CourseManager::getInstance()->setCourseListInfo({});
+    server_->setReply("CourseDownload", "get_course_list",
+                      R"({"error":0,"info":[{"id":"4","is_program":"1","version_num":"1.5","name":"a",
+                          "hk_name":"b","en_name":"c","ru_name":"d","sp_name":"e","picture":"courseIcon/4.png"}]})");
+    writeFile(dataDir() + "/files/courseIcon/4.png", "icon-4");
+    std::filesystem::create_directories(writable() + "course/courseIcon");
+    EXPECT_EQ(run([](KelHttpClient& k) { k.getCourseList(1); }), 0);
+    auto catalogue = CourseManager::getInstance()->getCourseListInfo();
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue[0].courseId, 4);
+    EXPECT_TRUE(catalogue[0].isRefresh);
+    EXPECT_EQ(catalogue[0].picture, server_->baseUrl() + "courseIcon/4.png");
+    ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return exists("course/courseIcon/4.png"); }));
+}
+
+TEST_F(KelHttpClientTest, NoticesDownloadTheirPicturesAfresh) {
+    startServer();
+    std::filesystem::create_directories(writable() + "notice");
+    writeFile(writable() + "notice/notice_1.png", "stale");
+    writeFile(writable() + "notice/notice_1.png.tmp", "partial");
+    writeFile(dataDir() + "/files/notice/a.png", "picture-a");
+    writeFile(dataDir() + "/files/notice/b.png", "picture-b");
+    server_->setReply("NoticeZan", "zan_notice",
+                      R"({"error":0,"info":[{"name":"one","img_address":"notice/a.png"},
+                                             {"name":"two","img_address":"notice/b.png"}]})");
+    int dispatched = 0;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addCustomEventListener("checkNotice", [&](engine::EventCustom*) { ++dispatched; });
+    EXPECT_EQ(run([](KelHttpClient& k) { k.getNotice(); }, false), std::nullopt);
+    ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return dispatched == 2; }));
+    EXPECT_EQ(readFile(writable() + "notice/notice_1.png"), "picture-a");
+    EXPECT_EQ(readFile(writable() + "notice/notice_2.png"), "picture-b");
+    auto notices = CommonManager::getInstance()->getNoticeList();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_TRUE(notices[0].isReady);
+    EXPECT_TRUE(notices[1].isReady);
+    for (const auto& r : server_->requests()) {
+        // The picture address is the base, "/" and the server's path.
+        if (r.route != "NoticeZan_zan_notice") {
+            EXPECT_EQ(r.path.substr(0, 2), "//") << r.path;
+        }
+    }
+    dispatcher->removeCustomEventListeners("checkNotice");
+}
+
+TEST_F(KelHttpClientTest, FailedNoticePictureStaysNotReady) {
+    startServer();
+    std::filesystem::create_directories(writable() + "notice");
+    server_->setReply("NoticeZan", "zan_notice", R"({"error":0,"info":[{"name":"one","img_address":"notice/none.png"}]})");
+    int dispatched = 0;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addCustomEventListener("checkNotice", [&](engine::EventCustom*) { ++dispatched; });
+    EXPECT_EQ(run([](KelHttpClient& k) { k.getNotice(); }), 0);
+    ASSERT_TRUE(server_->waitForRequests(2, std::chrono::seconds(5)));
+    MainLoopWaiter::runFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(dispatched, 0);
+    ASSERT_EQ(CommonManager::getInstance()->getNoticeList().size(), 1u);
+    EXPECT_FALSE(CommonManager::getInstance()->getNoticeIsReady());
+
+    server_->setReply("NoticeZan", "zan_notice", R"({"error":0,"info":[]})");
+    server_->clearRequests();
+    EXPECT_EQ(run([](KelHttpClient& k) { k.getNotice(); }), 0);
+    MainLoopWaiter::runFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(CommonManager::getInstance()->getNoticeList().empty());
+    EXPECT_EQ(server_->requests().size(), 1u);  // no picture to fetch
+    dispatcher->removeCustomEventListeners("checkNotice");
+}
+
+TEST_F(KelHttpClientTest, NothingSecretReachesTheLog) {
+    startServer();
+    LoginService::getInstance()->setUserId("secret-user-42");
+    server_->setReply("LoginZan", "user_login", R"({"error":0,"info":{"uuid":"secret-uuid-9"}})");
+    engine::AndroidLog::getInstance()->clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run([](KelHttpClient& k) { k.login(LOGIN_TOLVEX, "", "Secret Nick"); }), 0);
+    EXPECT_EQ(run([](KelHttpClient& k) { k.submitFeedBack(1, "secret text", "secret@contact"); }), 0);
+    std::string logged = testing::internal::GetCapturedStderr();
+    for (const auto& line : engine::AndroidLog::getInstance()->lines()) logged += line.text + "\n";
+    const auto requests = server_->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    std::vector<std::string> secrets = {kSuffix, "secret-uuid-9", "secret-user-42", "Secret Nick", "secret text"};
+    for (const auto& r : requests) {
+        secrets.push_back(r.field("auth_code"));
+        for (const char* key : {"user_id", "nick_name", "content", "contact_way"}) {
+            if (!r.field(key).empty()) secrets.push_back(r.field(key));
+        }
+    }
+    for (const std::string& secret : secrets) EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+    EXPECT_NE(logged.find("LoginZan"), std::string::npos);  // what was sent is still told
 }

@@ -115,3 +115,31 @@ TEST(ReplyReaderTest, LoginUuidOnlyFromText) {
         EXPECT_EQ(kept, "kept");
     }
 }
+
+TEST(ReplyReaderTest, QuestionsSkipNonObjects) {
+    auto d = parse(R"([{"faq_id":"12","question":"q","content":"a"},"x",{"faq_id":" 3b","question":1}])");
+    auto list = ReplyReader::questions(d);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].faq_id, 12);
+    EXPECT_EQ(list[0].content, "a");
+    EXPECT_EQ(list[1].faq_id, 3);
+    EXPECT_EQ(list[1].question, "");
+    auto object = parse(R"({"faq_id":"1"})");
+    EXPECT_TRUE(ReplyReader::questions(object).empty());
+}
+
+TEST(ReplyReaderTest, NoticesNumberTheirPicturesAndJoinTheAddressWithASlash) {
+    auto d = parse(R"([{"name":"n","en_name":"N","img_address":"p/1.png","url":"http://x/","description":"d"},
+        7, {"img_address":5}])");
+    auto list = ReplyReader::notices(d, "http://b/");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "n");
+    EXPECT_EQ(list[0].en_name, "N");
+    EXPECT_EQ(list[0].img_address, "http://b//p/1.png");
+    EXPECT_EQ(list[0].url, "http://x/");
+    EXPECT_EQ(list[0].description, "d");
+    EXPECT_EQ(list[0].imgFile, "notice/notice_1.png");
+    EXPECT_FALSE(list[0].isReady);
+    EXPECT_EQ(list[1].img_address, "http://b//");
+    EXPECT_EQ(list[1].imgFile, "notice/notice_2.png");  // numbered by record, so ready indexes match
+}
