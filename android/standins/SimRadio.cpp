@@ -11,10 +11,12 @@ SimRadio::SimRadio() = default;
 SimRadio::~SimRadio() { detachFromFrameLoop(); }
 
 void SimRadio::attachToFrameLoop() {
-    if (ticker_) return;
-    ticker_ = new Ticker();
-    engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float dt) { step(dt); }, ticker_, 0,
-                                                                      false);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!ticker_) ticker_ = new Ticker();
+    // Also after a director reset dropped the schedule.
+    if (!scheduler->isUpdateScheduled(ticker_)) {
+        scheduler->schedulePerFrame([this](float dt) { step(dt); }, ticker_, 0, false);
+    }
 }
 
 void SimRadio::detachFromFrameLoop() {

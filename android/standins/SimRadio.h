@@ -38,7 +38,8 @@ public:
     bool isScanning() const { return scanning_; }
     // Advances the controller's clock by dt seconds and reports what came due to the listener.
     void step(double dt);
-    // Steps with every frame's dt from the engine scheduler, until detached or destroyed.
+    // Steps with every frame's dt from the engine scheduler, until detached or destroyed. Call it
+    // again after a director reset.
     void attachToFrameLoop();
     void detachFromFrameLoop();
     bool isAttached() const { return ticker_ != nullptr; }

@@ -37,7 +37,8 @@ BlueDataManager* BlueDataManager::getInstance() {
 
 BlueDataManager::BlueDataManager() {
     engine::log("addBlue");
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false);
+    // A system callback: it steps for the life of the process, also across a director reset.
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, engine::Scheduler::PRIORITY_SYSTEM, false);
 }
 
 std::vector<BleData> BlueDataManager::getQueue() const {

@@ -101,3 +101,20 @@ TEST_F(SimRadioTest, FailedDiscoveryAndLostLinkReachNativeCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimRadioTest, AttachedRadioStepsWithTheFrameLoop) {
+    radio->attachToFrameLoop();
+    EXPECT_TRUE(radio->isAttached());
+    call("connect", radio->controller().address());
+    for (int i = 0; i < 3; ++i) engine::Director::getInstance()->mainLoop(kDt);
+    EXPECT_EQ(events.size(), 4u);
+    const double clock = radio->controller().now();
+    radio->detachFromFrameLoop();
+    EXPECT_FALSE(radio->isAttached());
+    engine::Director::getInstance()->mainLoop(kDt);
+    EXPECT_DOUBLE_EQ(radio->controller().now(), clock);
+}
+
+}  // namespace

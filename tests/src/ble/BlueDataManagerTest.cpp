@@ -384,6 +384,14 @@ TEST_F(BlueDataManagerTest, TheCountdownIsShortOnceTheQueueEmptiesAtAWrite) {
     EXPECT_TRUE(rig.eventsNamed("timeOut").empty());
 }
 
+TEST_F(BlueDataManagerTest, TheQueueKeepsSteppingAcrossADirectorReset) {
+    rig.linkUp();
+    queue()->sendScrathData(1, 100);
+    engine::Director::getInstance()->reset();
+    rig.frames(1);
+    EXPECT_EQ(rig.writes().size(), 1u);
+}
+
 TEST_F(BlueDataManagerTest, MessagesQueuedWithoutAFullLinkAreDropped) {
     BlueService::getInstance()->deviceConnected("Orrin", "AA");
     BlueService::getInstance()->didDiscoverCharacteristicsForService(1);
