@@ -10,5 +10,6 @@
 // - Keltool.updateToast(): ToolService::updateToast on the calling thread.
 // - VoiceUitty.encodeCharacters(text) / voiceIdentiFailure(): AudioService on the calling thread.
 // - AppActivity's and PellarLocalStorage's methods: log lines only.
-// The BluetoothUtils slots belong to BlueService, the LoginHelper slots to LoginService.
+// The BluetoothUtils slots are filled when BlueService is first made, the LoginHelper slots by
+// LoginService::init; both services exist before Java can have anything to report to them.
 void registerNativeHandlers();
