@@ -214,3 +214,42 @@ TEST_F(CourseManagerTest, FailedIconIsTriedAgainByTheNextList) {
     m_->downItemIcon(4, url);
     ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return exists(icon(4)); }));
 }
+
+TEST_F(CourseManagerTest, InitLoadsTheStoreFilesAndTheShippedHandbook) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(std::filesystem::path(ORRIN_RES_DIR).parent_path().string());
+    files->setSearchPaths({"res"});
+    CommonManager::getInstance()->language = 2;
+    CourseStageInfo stage;
+    stage.courseId = 2;
+    m_->setStageInfoList({stage});
+    m_->setCourseListInfo({course(2, 1.0f)});
+    CourseTool::saveCourseInfo();
+    CourseTool::saveCourseListInfo();
+    m_->setStageInfoList({});
+    m_->setCourseListInfo({});
+
+    EXPECT_TRUE(m_->init());
+    EXPECT_EQ(m_->getStageInfoList().size(), 1u);
+    EXPECT_EQ(m_->getCourseListInfo().size(), 1u);
+    EXPECT_EQ(m_->getProgramBookItem(9).name, "Motor speed");
+    EXPECT_EQ(m_->getCourseBookItem("m01").name, "Motor");
+    EXPECT_FALSE(m_->getBuildBookList().empty());
+    files->reset();
+}
+
+TEST_F(CourseManagerTest, EveryLanguageShipsAHandbookWithThreeDigitProgramIds) {
+    for (const char* suffix : {"", "_hk", "_en", "_ru", "_sp"}) {
+        m_->setProgramBookList({});
+        m_->setElecrtonBookList({});
+        m_->setBuildBookList({});
+        m_->loadCourseBook(std::string(ORRIN_RES_DIR) + "/data/handbook" + suffix + ".plist");
+        EXPECT_FALSE(m_->getProgramBookList().empty()) << suffix;
+        EXPECT_FALSE(m_->getElecrtonBookList().empty()) << suffix;
+        EXPECT_FALSE(m_->getBuildBookList().empty()) << suffix;
+        for (const CourseBookItemInfo& item : m_->getProgramBookList()) {
+            EXPECT_EQ(item.id.size(), 3u) << suffix;
+            EXPECT_FALSE(item.name.empty()) << suffix;
+        }
+    }
+}
