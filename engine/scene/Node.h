@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color3B.h"
@@ -22,6 +23,7 @@ class Action;
 class ActionManager;
 class Event;
 class EventDispatcher;
+class GLProgramState;
 class Touch;
 
 // A node of the scene graph.
@@ -66,16 +68,17 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
-    // Direct children only.
-    Node* getChildByName(const std::string& name) const;
+    // Direct children only. Containers that keep their children inside an inner node (scroll
+    // views) answer for those.
+    virtual Node* getChildByName(const std::string& name) const;
     template <class T>
     T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
-    Node* getChildByTag(int tag) const;
+    virtual Node* getChildByTag(int tag) const;
     // In draw order. Copy it before a loop that may add or remove children.
-    const std::vector<Node*>& getChildren() const { return children_; }
-    size_t getChildrenCount() const { return children_.size(); }
+    virtual const std::vector<Node*>& getChildren() const { return children_; }
+    virtual size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Highest local z-order among the children; 0 when there are none.
     int getHighestChildZOrder() const;
@@ -224,6 +227,10 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
+    // --- drawing state (recorded; nothing is drawn). Retained; null until one is set.
+    void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const;
+
     // Public so createObject and subclasses' factories can construct; prefer create().
     Node();
 
@@ -291,6 +298,8 @@ private:
     // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
     unsigned int eventOrder_ = 0;
     unsigned int eventListenerCount_ = 0;
+
+    RefPtr<GLProgramState> programState_;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "net/KelHttpClient.h"
+#include "net/RequestClock.h"
 
 namespace {
 
@@ -382,12 +384,10 @@ void CommonManager::downFile(const std::string& name, const std::string& address
     }
     std::string postData;
     if (flag) {
-        const long long now = static_cast<long long>(std::time(nullptr));
-        const std::string time = std::to_string(now);
-        postData = "con=CourseDownload&act=downloads&time=" + time +
-                   "&auth_code=" + KelTool::getAuthCode("CourseDownload", "downloads", time) + "&customer_id=1" +
-                   "&user_id=1&id=2&date=" + time;
-        engine::log("postdata = %s", postData.c_str());
+        // The form carries the auth code, so it is never logged.
+        const std::string time = std::to_string(RequestClock::now());
+        postData = KelHttpClient::signedForm("CourseDownload", "downloads", time,
+                                             {"user_id=1", "id=2", "date=" + time});
     }
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
     startDownload(address, path, name, postData, [callback, path, flag](bool ok) {

@@ -8,6 +8,8 @@
 
 #include "ble/BleReplyMessageData.h"
 #include "core/CommonManager.h"
+#include "core/KelTool.h"
+#include "net/RequestClock.h"
 #include "support/BleRig.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWaiter.h"
@@ -277,13 +279,19 @@ TEST_F(CommonManagerRecordsTest, DownFileWithTheFlagPostsTheCourseFormAndUnpacks
     });
     server.start();
 
+    RequestClock::fix(1700000000);
+    const std::string authCode = KelTool::getAuthCode("CourseDownload", "downloads", "1700000000");
     std::vector<bool> results;
+    testing::internal::CaptureStderr();
     hub()->downFile("1.zip", server.url("/package"), [&](bool ok) { results.push_back(ok); }, true);
     ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return results.size() == 1; }));
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(results[0]);
     EXPECT_TRUE(fs::exists(writable("1/courseInfo.plist")));
-    EXPECT_EQ(body.rfind("con=CourseDownload&act=downloads&time=", 0), 0u) << body;
-    EXPECT_NE(body.find("&customer_id=1&user_id=1&id=2&date="), std::string::npos) << body;
+    EXPECT_EQ(body, "con=CourseDownload&act=downloads&time=1700000000&auth_code=" + authCode +
+                        "&customer_id=1&user_id=1&id=2&date=1700000000");
+    EXPECT_EQ(log.find(authCode), std::string::npos) << "the auth code must not be logged";
+    RequestClock::reset();
 
     // A package that does not unpack is a failure.
     hub()->downFile("2.zip", server.url("/broken"), [&](bool ok) { results.push_back(ok); }, true);
