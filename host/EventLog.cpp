@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/media/SimpleAudioEngine.h"
 #include "host/NodeQuery.h"
 
 namespace host {
@@ -61,6 +62,7 @@ void EventLog::attach() {
     callsSeen_ = layer->registry().calls().size();
     missesSeen_ = layer->registry().misses().size();
     analyticsSeen_ = layer->dataTolstatHelper().events().size();
+    soundsSeen_ = engine::SimpleAudioEngine::getInstance()->getCalls().size();
     engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(
         [this](const engine::EventCustom& event) {
             // What led to the event is logged before it.
@@ -80,6 +82,7 @@ void EventLog::poll() {
     pollScene();
     pollCalls();
     pollAnalytics();
+    pollSounds();
 }
 
 void EventLog::pollScene() {
@@ -117,6 +120,28 @@ void EventLog::pollAnalytics() {
         add("analytics", text);
     }
     analyticsSeen_ = events.size();
+}
+
+void EventLog::pollSounds() {
+    using Op = engine::SimpleAudioEngine::Op;
+    const auto& calls = engine::SimpleAudioEngine::getInstance()->getCalls();
+    if (calls.size() < soundsSeen_) soundsSeen_ = 0;
+    for (size_t i = soundsSeen_; i < calls.size(); ++i) {
+        const auto& call = calls[i];
+        const char* what = call.op == Op::PlayEffect            ? "effect "
+                           : call.op == Op::PlayBackgroundMusic ? "music "
+                           : call.op == Op::StopBackgroundMusic ? "music stopped"
+                                                                : nullptr;
+        if (!what) continue;
+        std::string text = what;
+        if (call.op != Op::StopBackgroundMusic) {
+            text += call.file;
+            if (call.loop) text += " (loop)";
+            if (call.fullPath.empty()) text += " (missing)";
+        }
+        add("sound", text);
+    }
+    soundsSeen_ = calls.size();
 }
 
 }  // namespace host

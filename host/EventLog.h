@@ -12,13 +12,14 @@
 namespace host {
 
 // What happened while a scenario ran, one line each with the clock time, printed as it is
-// added: "[   3.000] scene SplashScene". Kinds: scene, dialog, event, call, missing-call,
-// analytics, sound, host, note.
+// added: "[   3.000] scene SplashScene". Kinds: scene, dialog, layer, event, call,
+// missing-call, analytics, sound, request (the local server's), host, note.
 //
 // Where the lines come from: custom events through the engine dispatcher's observer (at once);
-// scene changes, Java calls (the Java layer's call record) and analytics events (the
-// DataTolstatHelper stand-in's record) by poll(), which the host runs after every frame and
-// every command; dialogs and sounds from whoever shows or plays them (add()).
+// scene changes, Java calls (the Java layer's call record), analytics events (the
+// DataTolstatHelper stand-in's record) and sounds (the audio engine's record) by poll(), which
+// the host runs after every frame and every command; dialogs and layers from whoever shows them
+// (add()).
 class EventLog {
 public:
     struct Entry {
@@ -50,6 +51,7 @@ private:
     void pollScene();
     void pollCalls();
     void pollAnalytics();
+    void pollSounds();
 
     std::ostream& out_;
     Clock clock_;
@@ -60,6 +62,7 @@ private:
     size_t callsSeen_ = 0;
     size_t missesSeen_ = 0;
     size_t analyticsSeen_ = 0;
+    size_t soundsSeen_ = 0;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/HostApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include "core/AppSettings.h"
 #include "engine/app/Application.h"
 #include "engine/base/Director.h"
+#include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "net/DialogBridge.h"
 #include "sim/server/AppServer.h"
 
 namespace host {
@@ -41,6 +44,8 @@ HostApp::HostApp(Options options, std::ostream& out)
 
 HostApp::~HostApp() {
     log_.detach();
+    DialogBridge::resetHooks();
+    if (hooked_) BlueService::getInstance()->setDialogHandler({});
     if (robot_) {
         robot_->detachFromFrameLoop();
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(nullptr);
@@ -102,6 +107,18 @@ bool HostApp::setUp() {
     BlueService::getInstance()->setDialogHandler(
         [this](const std::string& title, const std::string& text, std::function<void(int)> callback, bool onlyOk,
                const std::string& name) { dialogs_.show(title, text, std::move(callback), onlyOk, name); });
+    hooked_ = true;
+
+    // And the server client's network dialog and loading layer.
+    DialogBridge::Hooks hooks;
+    hooks.showDialog = [this](const std::string& title, const std::string& text) {
+        dialogs_.show(title, text, nullptr, false, "dialog");
+    };
+    hooks.showLayer = [this](const std::string& name, int type) {
+        log_.add("layer", name + " shown (type " + std::to_string(type) + ")");
+    };
+    hooks.removeLayer = [this](const std::string& name) { log_.add("layer", name + " removed"); };
+    DialogBridge::setHooks(hooks);
 
     engine::Application::setStartupHook([] { androidAppInit(&android::JavaLayer::getInstance()->env()); });
     log_.attach();
@@ -139,7 +156,46 @@ void HostApp::stepFrame() {
     }
     ++frames_;
     engine::Director::getInstance()->mainLoop(static_cast<float>(kFrameSeconds));
+    if (!options_.realtime) waitForNetwork();
     log_.poll();
+    pollServer();
+}
+
+void HostApp::waitForNetwork() {
+    // On the virtual clock the loopback network is instant: what a frame sent is answered by the
+    // next frame. A transfer that takes longer (a stalled server) is given up on for this frame,
+    // and the host does not wait again until the network has been idle once.
+    if (engine::TransferWorker::inFlight() == 0) {
+        networkSlow_ = false;
+        return;
+    }
+    if (networkSlow_) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (engine::TransferWorker::inFlight() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            networkSlow_ = true;
+            log_.add("note", "the network is slow; frames go on without it");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void HostApp::pollServer() {
+    if (!server_) return;
+    // Parallel transfers reach the server in any order, so the requests answered since the last
+    // poll are listed by route, which keeps the output the same from run to run.
+    std::vector<sim::RecordedRequest> answered;
+    for (sim::RecordedRequest& request : server_->requests()) {
+        if (request.status != 0 && serverSeen_.insert(request.sequence).second) answered.push_back(std::move(request));
+    }
+    std::sort(answered.begin(), answered.end(), [](const sim::RecordedRequest& a, const sim::RecordedRequest& b) {
+        return a.method + a.route < b.method + b.route;
+    });
+    for (const sim::RecordedRequest& request : answered) {
+        log_.add("request", request.method + " " + request.route + " -> " + std::to_string(request.status) + " " +
+                                request.outcome);
+    }
 }
 
 void HostApp::stepFrames(uint64_t count) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "host/DialogRecorder.h"
@@ -21,7 +22,7 @@ namespace host {
 // The phone around the app: resource root and a writable folder of its own, the platform's
 // start-up hook and launch, the frame loop at 60 fps on a virtual clock (or in real time), the
 // local app server with the API bases pointed at it, and the simulated robot behind the Java
-// layer's Bluetooth. What happens is written to the event log.
+// layer's Bluetooth. What happens is written to the event log, requests to the server among it.
 class HostApp {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -73,6 +74,10 @@ public:
     std::ostream& out() { return out_; }
 
 private:
+    void waitForNetwork();
+    // The local server's requests, once answered.
+    void pollServer();
+
     Options options_;
     std::ostream& out_;
     EventLog log_;
@@ -81,8 +86,11 @@ private:
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;
     std::shared_ptr<android::SimRadio> robot_;
+    bool hooked_ = false;
     bool launched_ = false;
     uint64_t frames_ = 0;
+    bool networkSlow_ = false;
+    std::set<int> serverSeen_;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 

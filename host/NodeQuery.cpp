@@ -9,6 +9,8 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace host {
 
@@ -50,6 +52,8 @@ engine::Vec2 NodeQuery::worldCenter(const engine::Node* node) {
 
 std::optional<std::string> NodeQuery::textOf(const engine::Node* node) {
     if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) return text->getString();
+    if (auto* button = dynamic_cast<const engine::ui::Button*>(node)) return button->getTitleText();
     return std::nullopt;
 }
 

@@ -53,6 +53,7 @@ const std::vector<Syntax>& syntaxTable() {
         {"expect", "dialog", {"TEXT:R"}},
         {"expect", "no-dialog", {}},
         {"expect", "analytics", {"NAME:W"}},
+        {"expect", "sound", {"FILE:W"}},
         {"dump", "tree", {}},
         {"dump", "store", {}},
         {"dump", "events", {}},

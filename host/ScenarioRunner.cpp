@@ -81,6 +81,7 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::expectatio
         {"dialog", &ScenarioRunner::expectDialog},
         {"no-dialog", &ScenarioRunner::expectNoDialog},
         {"analytics", &ScenarioRunner::expectAnalytics},
+        {"sound", &ScenarioRunner::expectSound},
     };
     return table;
 }
@@ -455,6 +456,14 @@ bool ScenarioRunner::expectAnalytics(const ScenarioCommand& command, std::string
         if (event.name == command.args[1]) return true;
     }
     failure = "no analytics event \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::expectSound(const ScenarioCommand& command, std::string& failure) {
+    for (const auto& entry : app_.log().entriesOf("sound")) {
+        if (entry.text.find(command.args[1]) != std::string::npos) return true;
+    }
+    failure = "no sound played with \"" + command.args[1] + "\"";
     return false;
 }
 

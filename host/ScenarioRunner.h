@@ -72,6 +72,7 @@ private:
     bool expectDialog(const ScenarioCommand& command, std::string& failure);
     bool expectNoDialog(const ScenarioCommand& command, std::string& failure);
     bool expectAnalytics(const ScenarioCommand& command, std::string& failure);
+    bool expectSound(const ScenarioCommand& command, std::string& failure);
 
     bool dumpTree(const ScenarioCommand& command, std::string& failure);
     bool dumpStore(const ScenarioCommand& command, std::string& failure);

@@ -1,5 +1,6 @@
 #include "engine/network/TransferWorker.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -11,6 +12,14 @@ namespace {
 
 // Longest sleep while transfers run; bounds how late a cancellation or a read time-out is seen.
 constexpr long kTickMs = 50;
+
+std::atomic<size_t> transfersInFlight{0};
+
+// Every transfer added ends here exactly once: its result is handed on, then it no longer counts.
+void finish(Transfer& transfer, CURL* easy, const Transfer::Result& result) {
+    transfer.finish(easy, result);
+    --transfersInFlight;
+}
 
 void globalInit() {
     static std::once_flag once;
@@ -38,6 +47,7 @@ TransferWorker::~TransferWorker() {
 
 void TransferWorker::add(std::shared_ptr<Transfer> transfer) {
     if (!transfer) return;
+    ++transfersInFlight;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         incoming_.push_back(std::move(transfer));
@@ -52,6 +62,8 @@ void TransferWorker::setMaxConcurrent(size_t count) {
     }
     wake();
 }
+
+size_t TransferWorker::inFlight() { return transfersInFlight; }
 
 size_t TransferWorker::maxConcurrent() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -108,12 +120,12 @@ void TransferWorker::startPending() {
         std::shared_ptr<Transfer> transfer = std::move(pending_.front());
         pending_.pop_front();
         if (transfer->isCancelled()) {
-            transfer->finish(nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
+            finish(*transfer, nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
             continue;
         }
         CURL* easy = multi_ ? curl_easy_init() : nullptr;
         if (!easy) {
-            transfer->finish(nullptr, {CURLE_FAILED_INIT, "cannot create a transfer", false});
+            finish(*transfer, nullptr, {CURLE_FAILED_INIT, "cannot create a transfer", false});
             continue;
         }
         auto active = std::make_unique<Active>();
@@ -130,12 +142,12 @@ void TransferWorker::startPending() {
         curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
         std::string error;
         if (!transfer->setUp(easy, error)) {
-            transfer->finish(easy, {CURLE_FAILED_INIT, error, false});
+            finish(*transfer, easy, {CURLE_FAILED_INIT, error, false});
             curl_easy_cleanup(easy);
             continue;
         }
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-            transfer->finish(easy, {CURLE_FAILED_INIT, "cannot start the transfer", false});
+            finish(*transfer, easy, {CURLE_FAILED_INIT, "cannot start the transfer", false});
             curl_easy_cleanup(easy);
             continue;
         }
@@ -206,7 +218,7 @@ void TransferWorker::checkActive() {
     }
     for (auto it = pending_.begin(); it != pending_.end();) {
         if ((*it)->isCancelled()) {
-            (*it)->finish(nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
+            finish(**it, nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
             it = pending_.erase(it);
         } else {
             ++it;
@@ -217,7 +229,7 @@ void TransferWorker::checkActive() {
 void TransferWorker::end(std::unique_ptr<Active> active, Transfer::Result result) {
     curl_multi_remove_handle(multi_, active->easy);
     if (active->transfer->isCancelled()) result.aborted = true;
-    active->transfer->finish(active->easy, result);
+    finish(*active->transfer, active->easy, result);
     curl_easy_cleanup(active->easy);
 }
 
@@ -232,8 +244,8 @@ void TransferWorker::abortAll() {
         std::lock_guard<std::mutex> lock(mutex_);
         rest.swap(incoming_);
     }
-    for (auto& transfer : pending_) transfer->finish(nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
-    for (auto& transfer : rest) transfer->finish(nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
+    for (auto& transfer : pending_) finish(*transfer, nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
+    for (auto& transfer : rest) finish(*transfer, nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
     pending_.clear();
 }
 

@@ -9,6 +9,8 @@
 #include "core/PhoneLocale.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
+#include "net/KelHttpClient.h"
+#include "platform/NativeHandlers.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ void connectPlatform() {
     PhoneLocale::setQueries([] { return engine::Device::getInstance()->currentLanguageTag(); },
                             [] { return engine::Device::getInstance()->currentCountryCode(); });
     android::JavaLayer::getInstance()->registry().setAppPackage(AppSettings::getInstance()->getJavaPackage());
-    // The native handlers of UpdateHelper, Keltool and VoiceUitty are registered here once the
-    // platform services are part of the app.
+    registerNativeHandlers();
+    KelHttpClient::installSerialReporter();
 }
 
 }  // namespace

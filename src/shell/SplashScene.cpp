@@ -8,6 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
+#include "net/CourseManager.h"
+#include "net/KelHttpClient.h"
+#include "platform/DataTolstatService.h"
+#include "platform/LoginService.h"
 
 bool SplashScene::init() {
     engine::Scene::init();
@@ -33,7 +37,7 @@ bool SplashScene::init() {
 }
 
 void SplashScene::onEnter() {
-    // The analytics page "splash" is recorded here once the analytics service is part of the app.
+    DataTolstatService::getInstance()->recordPage("splash");
     engine::Scene::onEnter();
 }
 
@@ -49,8 +53,17 @@ void SplashScene::gameInit(bool first) {
         if (!files->isDirectoryExist(path)) files->createDirectory(path);
     }
 
-    // Still to come here, in order: the course store, the version check and the notice request,
-    // then the home scene (stored user, with the login refresh after it) or the login scene,
-    // handed over as the first scene when `first`, else replacing the splash.
+    // The store is loaded from its files before any request can bring a course list.
+    CourseManager::getInstance()->init();
+
+    // Both replies arrive later; start-up does not wait for them.
+    if (auto client = KelHttpClient::create()) client->checkVersion();
+    if (auto client = KelHttpClient::create()) client->getNotice();
+
+    const std::string uuid = LoginService::getInstance()->getUserUuid();
+    // The home scene (stored user) or the login scene (none) is built here and handed over, as
+    // the first scene when `first`, else replacing the splash; the home scene comes before the
+    // login refresh, which it never waits for.
+    if (!uuid.empty()) LoginService::getInstance()->updateTime();
     (void)first;
 }

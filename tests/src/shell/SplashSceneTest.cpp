@@ -8,12 +8,25 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "shell/SplashScene.h"
+#include "engine/network/TransferWorker.h"
 #include "support/FrameDriver.h"
+#include "support/MainLoopWaiter.h"
 
 namespace {
 
 class SplashSceneTest : public AppCoreFixture {
 protected:
+    // Start-up sends requests and a download; their results are delivered before the test ends.
+    void TearDown() override {
+        settle();
+        AppCoreFixture::TearDown();
+    }
+
+    static void settle() {
+        testsupport::MainLoopWaiter::waitUntil([] { return engine::TransferWorker::inFlight() == 0; });
+        testing_support::FrameDriver().step(2);
+    }
+
     // The scene as the launch makes and runs it.
     SplashScene* runSplash() {
         auto* splash = new SplashScene();
