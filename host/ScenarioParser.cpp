@@ -54,6 +54,8 @@ const std::vector<Syntax>& syntaxTable() {
         {"expect", "no-dialog", {}},
         {"expect", "analytics", {"NAME:W"}},
         {"expect", "sound", {"FILE:W"}},
+        {"expect", "request", {"ROUTE:W"}},
+        {"expect", "no-request", {"ROUTE:W"}},
         {"dump", "tree", {}},
         {"dump", "store", {}},
         {"dump", "events", {}},

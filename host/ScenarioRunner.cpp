@@ -22,6 +22,7 @@
 #include "host/HostSettings.h"
 #include "host/NodeQuery.h"
 #include "host/ScenarioParser.h"
+#include "sim/server/AppServer.h"
 
 namespace host {
 
@@ -82,6 +83,8 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::expectatio
         {"no-dialog", &ScenarioRunner::expectNoDialog},
         {"analytics", &ScenarioRunner::expectAnalytics},
         {"sound", &ScenarioRunner::expectSound},
+        {"request", &ScenarioRunner::expectRequest},
+        {"no-request", &ScenarioRunner::expectNoRequest},
     };
     return table;
 }
@@ -464,6 +467,34 @@ bool ScenarioRunner::expectSound(const ScenarioCommand& command, std::string& fa
         if (entry.text.find(command.args[1]) != std::string::npos) return true;
     }
     failure = "no sound played with \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool ScenarioRunner::serverRequests(const std::string& route, size_t& count, std::string& failure) const {
+    if (!app_.server()) {
+        failure = "the local server is not running";
+        return false;
+    }
+    count = 0;
+    for (const auto& request : app_.server()->requests()) {
+        if (request.route == route) ++count;
+    }
+    return true;
+}
+
+bool ScenarioRunner::expectRequest(const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!serverRequests(command.args[1], count, failure)) return false;
+    if (count > 0) return true;
+    failure = "the local server got no request " + command.args[1];
+    return false;
+}
+
+bool ScenarioRunner::expectNoRequest(const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!serverRequests(command.args[1], count, failure)) return false;
+    if (count == 0) return true;
+    failure = "the local server got " + std::to_string(count) + " requests " + command.args[1];
     return false;
 }
 

@@ -73,6 +73,10 @@ private:
     bool expectNoDialog(const ScenarioCommand& command, std::string& failure);
     bool expectAnalytics(const ScenarioCommand& command, std::string& failure);
     bool expectSound(const ScenarioCommand& command, std::string& failure);
+    bool expectRequest(const ScenarioCommand& command, std::string& failure);
+    bool expectNoRequest(const ScenarioCommand& command, std::string& failure);
+    // Requests the local server got on that route; false when no server runs.
+    bool serverRequests(const std::string& route, size_t& count, std::string& failure) const;
 
     bool dumpTree(const ScenarioCommand& command, std::string& failure);
     bool dumpStore(const ScenarioCommand& command, std::string& failure);

@@ -18,7 +18,9 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/media/SimpleAudioEngine.h"
 #include "host/HostApp.h"
+#include "net/DialogBridge.h"
 #include "host/ScenarioRunner.h"
 #include "support/EngineReset.h"
 
@@ -277,6 +279,20 @@ TEST_F(ScenarioRunnerTest, ADialogOfTheSameNameIsFilledAnewNotStacked) {
     app->dialogs().show("Note", "second", [&](int) { answers.push_back("second"); }, false, "dialog");
     EXPECT_EQ(run("answer ok\nexpect no-dialog\n"), 0);
     EXPECT_EQ(answers, std::vector<std::string>{"second"});
+}
+
+TEST_F(ScenarioRunnerTest, SoundsAndTheServerClientsDialogsAndLayersAreLogged) {
+    engine::SimpleAudioEngine::getInstance()->playBackgroundMusic("res/bg/lbg.png", true);
+    engine::SimpleAudioEngine::getInstance()->playEffect("music/none.wav");
+    DialogBridge::showLoading();
+    DialogBridge::removeLoading();
+    DialogBridge::showNetworkError(true);
+    EXPECT_EQ(run("expect sound none.wav\nexpect sound lbg.png\nexpect dialog dialog\nexpect sound ping.wav\n"), 1);
+    EXPECT_TRUE(printed("sound music res/bg/lbg.png (loop)\n"));
+    EXPECT_TRUE(printed("sound effect music/none.wav (missing)\n"));
+    EXPECT_TRUE(printed("layer loading shown (type 90001)\n"));
+    EXPECT_TRUE(printed("layer loading removed\n"));
+    EXPECT_TRUE(printed("FAIL line 4: no sound played with \"ping.wav\""));
 }
 
 TEST_F(ScenarioRunnerTest, DumpsPrintTheTreeTheStoreAndTheRecords) {

@@ -97,6 +97,42 @@ TEST_F(WholeAppScenarioTest, TheAppTalksToTheLocalServerAndTheSimulatedRobot) {
     EXPECT_EQ(CommonManager::getInstance()->getBaseHttp(), app->server()->baseUrl());
 }
 
+TEST_F(WholeAppScenarioTest, StartUpAsksTheServerAtThreeSecondsAndLogsInAStoredUserAgain) {
+    start(true);
+    const std::string scenario =
+        "store uuid u-old\n"
+        "store uid 42\n"
+        "store utype 4\n"
+        "launch\n"
+        "expect analytics splash\n"
+        "frames 179\n"
+        "expect no-request FirmZanUpdate_check_update\n"
+        "frames 1\n"
+        "expect request FirmZanUpdate_check_update\n"
+        "expect request NoticeZan_zan_notice\n"
+        "expect request LoginZan_user_login\n"
+        "wait 0.5\n"
+        "expect event checkNotice\n"
+        "expect file notice/notice_1.png\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+}
+
+TEST_F(WholeAppScenarioTest, WithoutAStoredUserNoLoginIsSent) {
+    start(true);
+    EXPECT_EQ(run("launch\nwait 3.5\nexpect request FirmZanUpdate_check_update\nexpect request NoticeZan_zan_notice\n"
+                  "expect no-request LoginZan_user_login\n"),
+              0)
+        << out.str();
+    EXPECT_EQ(run("expect request SnZan_record_sn\n"), 1);
+    EXPECT_TRUE(printed("FAIL line 1: the local server got no request SnZan_record_sn"));
+}
+
+TEST_F(WholeAppScenarioTest, RequestExpectationsNeedTheServer) {
+    start(false);
+    EXPECT_EQ(run("expect no-request NoticeZan_zan_notice\n"), 1);
+    EXPECT_TRUE(printed("FAIL line 1: the local server is not running"));
+}
+
 TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     start(true);
     EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/demo.txt"), 0) << out.str();

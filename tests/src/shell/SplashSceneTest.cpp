@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../core/AppCoreFixture.h"
+#include "android/JavaLayer.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
@@ -101,6 +102,18 @@ TEST_F(SplashSceneTest, AMissingPictureLeavesAnEmptySpriteAndStillStartsUp) {
     }
     testing_support::FrameDriver(1.0f / 64).stepSeconds(3.0f);
     EXPECT_TRUE(folder("notice/"));
+}
+
+TEST_F(SplashSceneTest, EnteringRecordsTheAnalyticsPageSplash) {
+    android::JavaLayer::getInstance()->reset();
+    setVisibleWidth(2048);
+    auto* splash = new SplashScene();
+    splash->init();
+    splash->autorelease();
+    auto& analytics = android::JavaLayer::getInstance()->dataTolstatHelper();
+    EXPECT_EQ(analytics.count("recordPage", "splash"), 0u);
+    engine::Director::getInstance()->runWithScene(splash);
+    EXPECT_EQ(analytics.count("recordPage", "splash"), 1u);
 }
 
 TEST_F(SplashSceneTest, StartUpRunsOnceAtThreeSeconds) {
