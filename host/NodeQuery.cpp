@@ -7,7 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -33,6 +35,18 @@ void describe(const engine::Node* node, int depth, std::string& out) {
     out += NodeQuery::className(node);
     if (!node->getName().empty()) out += " \"" + node->getName() + "\"";
     out += position;
+    if (node->getScaleX() != 1.0f || node->getScaleY() != 1.0f) {
+        char scale[64];
+        std::snprintf(scale, sizeof scale, " scale %g x %g", static_cast<double>(node->getScaleX()),
+                      static_cast<double>(node->getScaleY()));
+        out += scale;
+    }
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        std::string picture = sprite->getResourceName();
+        const std::string root = engine::FileUtils::getInstance()->getResourceRoot();
+        if (picture.compare(0, root.size(), root) == 0) picture = picture.substr(root.size());
+        out += " picture=\"" + picture + "\"";
+    }
     if (!node->isVisible()) out += " hidden";
     if (auto text = NodeQuery::textOf(node)) out += " text=\"" + *text + "\"";
     out += "\n";

@@ -27,7 +27,8 @@ public:
     static std::string className(const engine::Node* node);
     // True when `name` is the class name, or the class name without its namespaces.
     static bool isClass(const engine::Node* node, const std::string& name);
-    // One line per node, indented two blanks per level: class, name, position, visibility, text.
+    // One line per node, indented two blanks per level: class, name, position, scale, picture,
+    // visibility, text.
     static std::string describeTree(const engine::Node* root);
 };
 
