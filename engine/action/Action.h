@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// Something that changes a node over time. Run it with Node::runAction; the action manager steps it
+// once per frame with the frame's dt and drops it when it is done. An action runs on one node at a
+// time: clone() it to run the same thing elsewhere.
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // A fresh, not yet started copy (autoreleased).
+    virtual Action* clone() const = 0;
+    virtual bool isDone() const;
+    virtual void startWithTarget(Node* target);
+    // Called when the action finishes or is removed; the target is cleared.
+    virtual void stop();
+    // Advances by dt seconds.
+    virtual void step(float dt);
+    // Sets the state at progress t in 0..1.
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+
+protected:
+    Action() = default;
+
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = INVALID_TAG;
+
+private:
+    friend class ActionManager;
+    unsigned long long addedInStep_ = 0;
+};
+
+}  // namespace engine

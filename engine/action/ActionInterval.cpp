@@ -1,0 +1,27 @@
+#include "engine/action/ActionInterval.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionInterval* ActionInterval::reverse() const { return nullptr; }
+
+bool ActionInterval::initWithDuration(float duration) {
+    duration_ = std::max(0.0f, duration);
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0.0f;
+    done_ = false;
+}
+
+void ActionInterval::step(float dt) {
+    elapsed_ += dt;
+    float t = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    done_ = elapsed_ >= duration_;
+    update(std::max(0.0f, t));
+}
+
+}  // namespace engine

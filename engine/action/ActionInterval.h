@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/action/FiniteTimeAction.h"
+
+namespace engine {
+
+// An action spread over its duration. Each step adds dt to the elapsed time and calls
+// update(min(1, elapsed / duration)); nothing is skipped on the first step, so an action run before
+// frame k ends on the first frame where the dts since then add up to its duration. A duration of 0
+// completes on its first step.
+class ActionInterval : public FiniteTimeAction {
+public:
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override;
+    bool isDone() const override { return done_; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+
+    float getElapsed() const { return elapsed_; }
+
+protected:
+    ActionInterval() = default;
+    bool initWithDuration(float duration);
+
+    float elapsed_ = 0.0f;
+    bool done_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <new>
+#include <utility>
+
+namespace engine {
+
+// Intrusive reference count for engine objects. A new object starts at 1, owned by whoever made it;
+// release() at 1 deletes it. autorelease() hands that first reference to the frame's pool, which
+// releases it when the frame ends. Main thread only.
+class Ref {
+public:
+    // Shared record that outlives the object so weak handles can tell that it has gone.
+    struct Liveness {
+        Ref* object;
+        unsigned int holders;  // the object itself plus every weak handle
+    };
+
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    void release();
+    // Adds the object to the current frame's pool; returns this.
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return refCount_; }
+
+    // Used by WeakPtr; created on first use so objects nobody watches pay nothing.
+    Liveness* liveness() const;
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned int refCount_ = 1;
+    mutable Liveness* liveness_ = nullptr;
+};
+
+// Two-phase creation: allocation that does not throw, then init(args...), then autorelease.
+// Returns null when the allocation or init() fails; a failed object is deleted.
+template <class T, class... Args>
+T* createObject(Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object && object->init(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace engine

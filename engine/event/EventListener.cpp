@@ -1,0 +1,7 @@
+#include "engine/event/EventListener.h"
+
+namespace engine {
+
+void EventListener::invoke(Event*) {}
+
+}  // namespace engine

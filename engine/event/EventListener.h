@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Event;
+class Node;
+
+// A receiver registered with the event dispatcher, either bound to a node (scene-graph priority:
+// the node drawn on top hears first; paused while the node is off the running scene or paused;
+// removed with the node's cleanup or destruction) or with a fixed priority.
+class EventListener : public Ref {
+public:
+    enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, ACCELERATION, CUSTOM };
+
+    Type getType() const { return type_; }
+    // The event name for custom listeners, empty otherwise.
+    const std::string& getListenerName() const { return name_; }
+
+    // A disabled listener stays registered but hears nothing.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    bool isPaused() const { return paused_; }
+    bool isRegistered() const { return registered_; }
+    // The node it is bound to, or null.
+    Node* getAssociatedNode() const { return node_; }
+    bool hasSceneGraphPriority() const { return sceneGraphPriority_; }
+    int getFixedPriority() const { return fixedPriority_; }
+
+    // True when the callbacks needed to receive events are set.
+    virtual bool checkAvailable() const = 0;
+    // An unregistered copy with the same callbacks (autoreleased).
+    virtual EventListener* clone() const = 0;
+    // Delivers a non-touch event.
+    virtual void invoke(Event* event);
+
+protected:
+    EventListener(Type type, std::string name) : type_(type), name_(std::move(name)) {}
+
+private:
+    friend class EventDispatcher;
+
+    Type type_;
+    std::string name_;
+    bool enabled_ = true;
+    bool paused_ = false;
+    bool registered_ = false;
+    bool sceneGraphPriority_ = false;
+    int fixedPriority_ = 0;
+    Node* node_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/renderer/Texture2D.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kPngHeaderBytes = 24;
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t readBigEndian(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+}  // namespace
+
+Texture2D* Texture2D::create() { return createObject<Texture2D>(); }
+
+bool Texture2D::readPngSize(const uint8_t* data, size_t size, int& width, int& height) {
+    if (!data || size < kPngHeaderBytes) return false;
+    if (std::memcmp(data, kPngSignature, sizeof(kPngSignature)) != 0) return false;
+    if (readBigEndian(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    uint32_t w = readBigEndian(data + 16);
+    uint32_t h = readBigEndian(data + 20);
+    // PNG limits each dimension to 2^31 - 1.
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool Texture2D::initWithFile(const std::string& fullPath) {
+    path_ = fullPath;
+    width_ = height_ = 0;
+    std::ifstream in(fullPath, std::ios::binary);
+    uint8_t header[kPngHeaderBytes] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(header), sizeof(header))) {
+        log("Texture2D: cannot read picture \"%s\"", fullPath.c_str());
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    if (!readPngSize(header, sizeof(header), w, h)) {
+        log("Texture2D: \"%s\" is not a PNG picture", fullPath.c_str());
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+}  // namespace engine

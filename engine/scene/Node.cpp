@@ -1,0 +1,477 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Touch.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+// Exact values for quarter turns, so a node turned by 90 degrees maps whole points to whole points.
+void sinCosDegrees(float degrees, float& s, float& c) {
+    float quarter = degrees / 90.0f;
+    if (quarter == std::floor(quarter) && std::fabs(quarter) < 1.0e6f) {
+        long turns = static_cast<long>(quarter) % 4;
+        if (turns < 0) turns += 4;
+        static const float kSin[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+        static const float kCos[4] = {1.0f, 0.0f, -1.0f, 0.0f};
+        s = kSin[turns];
+        c = kCos[turns];
+        return;
+    }
+    float rad = degrees * kPi / 180.0f;
+    s = std::sin(rad);
+    c = std::cos(rad);
+}
+
+std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& nodes) {
+    return std::vector<RefPtr<Node>>(nodes.begin(), nodes.end());
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node* Node::create() { return createObject<Node>(); }
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    if (userObject_) userObject_->release();
+    Director* director = Director::getInstance();
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getScheduler()->unscheduleAllForTarget(this);
+    if (eventListenerCount_ > 0) director->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (userObject_) userObject_->release();
+    userObject_ = object;
+}
+
+// ---------------------------------------------------------------- tree
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child) child->setTag(tag);
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) child->setName(name);
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) {
+        log("Node::addChild: null child for \"%s\"", name_.c_str());
+        return;
+    }
+    if (child->parent_ || child == this) {
+        log("Node::addChild: \"%s\" already has a parent", child->name_.c_str());
+        return;
+    }
+    child->retain();
+    child->parent_ = this;
+    insertChild(child, localZOrder);
+    if (running_) {
+        sceneGraphChanged();
+        child->onEnter();
+        if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextArrival_++;
+    auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+                                [](int z, const Node* n) { return z < n->localZOrder_; });
+    children_.insert(pos, child);
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+int Node::getHighestChildZOrder() const { return children_.empty() ? 0 : children_.back()->localZOrder_; }
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this || child->detaching_) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t, bool cleanup) {
+    child->detaching_ = true;
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The callbacks above may have reordered the siblings: look the child up again.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) children_.erase(it);
+    child->parent_ = nullptr;
+    child->detaching_ = false;
+    if (running_) sceneGraphChanged();
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    if (children_.empty()) return;
+    std::vector<Node*> removed;
+    removed.swap(children_);
+    for (Node* child : removed) child->detaching_ = true;
+    if (running_) sceneGraphChanged();
+    for (Node* child : removed) {
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->parent_ = nullptr;
+        child->detaching_ = false;
+    }
+    for (Node* child : removed) child->release();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) {
+        child->localZOrder_ = localZOrder;
+        return;
+    }
+    children_.erase(it);
+    insertChild(child, localZOrder);
+    if (running_) sceneGraphChanged();
+}
+
+void Node::sceneGraphChanged() const { Director::getInstance()->getEventDispatcher()->markSceneGraphDirty(); }
+
+// ---------------------------------------------------------------- geometry
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+
+void Node::setPosition3D(const Vec3& p) {
+    setPosition(Vec2(p.x, p.y));
+    positionZ_ = p.z;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scaleZ_ = scale;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setRotation3D(const Vec3& degrees) {
+    rotationX_ = degrees.x;
+    rotationY_ = degrees.y;
+    setRotation(degrees.z);
+}
+
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+    transformDirty_ = true;
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    Vec2 anchor = getAnchorPointInPoints();
+    float x = position_.x;
+    float y = position_.y;
+    if (ignoreAnchorPointForPosition_) {
+        x += anchor.x;
+        y += anchor.y;
+    }
+    // Clockwise rotation: the standard counter-clockwise matrix with the negated angle.
+    float s = 0.0f;
+    float c = 1.0f;
+    sinCosDegrees(-rotation_, s, c);
+    float kx = skewX_ == 0.0f ? 0.0f : std::tan(skewX_ * kPi / 180.0f);
+    float ky = skewY_ == 0.0f ? 0.0f : std::tan(skewY_ * kPi / 180.0f);
+    // R * K * S with R = [c -s; s c], K = [1 kx; ky 1], S = diag(sx, sy).
+    float m00 = (c - s * ky) * scaleX_;
+    float m01 = (c * kx - s) * scaleY_;
+    float m10 = (s + c * ky) * scaleX_;
+    float m11 = (s * kx + c) * scaleY_;
+    transform_.a = m00;
+    transform_.b = m10;
+    transform_.c = m01;
+    transform_.d = m11;
+    transform_.tx = x - (m00 * anchor.x + m01 * anchor.y);
+    transform_.ty = y - (m10 * anchor.x + m11 * anchor.y);
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
+}
+
+// ---------------------------------------------------------------- look
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (parent_ && parent_->cascadeOpacity_) {
+        return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255.0f);
+    }
+    return opacity_;
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (parent_ && parent_->cascadeColor_) {
+        Color3B p = parent_->getDisplayedColor();
+        return {static_cast<uint8_t>(color_.r * p.r / 255.0f), static_cast<uint8_t>(color_.g * p.g / 255.0f),
+                static_cast<uint8_t>(color_.b * p.b / 255.0f)};
+    }
+    return color_;
+}
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    cameraMask_ = mask;
+    if (!applyChildren) return;
+    for (Node* child : children_) child->setCameraMask(mask, true);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Node::onEnter() {
+    transitionFinished_ = false;
+    running_ = true;
+    resume();
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+    if (onEnterCallback_) onEnterCallback_();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    if (onExitCallback_) onExitCallback_();
+    pause();
+    running_ = false;
+    transitionFinished_ = false;
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (eventListenerCount_ > 0) getEventDispatcher()->removeEventListenersForTarget(this);
+    for (auto& child : snapshot(children_)) child->cleanup();
+}
+
+void Node::pause() {
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+    if (eventListenerCount_ > 0) getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+    if (eventListenerCount_ > 0) getEventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+// ---------------------------------------------------------------- schedules
+
+void Node::update(float) {}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler()->schedulePerFrame([this](float dt) { update(dt); }, this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(const Scheduler::Callback& callback, const std::string& key) {
+    schedule(callback, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const Scheduler::Callback& callback, float interval, const std::string& key) {
+    schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const Scheduler::Callback& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
+}
+
+void Node::scheduleOnce(const Scheduler::Callback& callback, float delay, const std::string& key) {
+    schedule(callback, 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+
+// ---------------------------------------------------------------- actions
+
+Action* Node::runAction(Action* action) {
+    getActionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAction(const Action* action) { getActionManager()->removeActionFromTarget(action, this); }
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
+
+size_t Node::getNumberOfRunningActionsByTag(int tag) const {
+    return getActionManager()->getNumberOfRunningActionsInTargetByTag(this, tag);
+}
+
+bool Node::isActionRunning(const Action* action) const { return getActionManager()->isActionRunning(action, this); }
+
+// ---------------------------------------------------------------- touch handlers
+
+bool Node::onTouchBegan(Touch*, Event*) { return false; }
+void Node::onTouchMoved(Touch*, Event*) {}
+void Node::onTouchEnded(Touch*, Event*) {}
+void Node::onTouchCancelled(Touch*, Event*) {}
+
+// ---------------------------------------------------------------- services
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color3B.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+class Action;
+class ActionManager;
+class Event;
+class EventDispatcher;
+class Touch;
+
+// A node of the scene graph.
+//
+// Children are kept in draw order: ascending local z-order, and among equal z-orders in the order
+// they were added (a child whose z-order changes counts as added last at its new z-order). A
+// parent retains its children.
+//
+// Transform from node space to the parent's space, in this order: move by -anchor (anchor point x
+// content size), scale (x, y), skew (x, y degrees), rotate clockwise by rotation degrees, move to
+// position. With "ignore anchor point for position" (scenes and layers) the node's lower-left
+// corner sits at the position, and scale and rotation still turn about the anchor.
+//
+// Lifecycle: a node joins the running scene with onEnter() then onEnterTransitionDidFinish(), and
+// leaves it with onExitTransitionDidStart() then onExit(); cleanup() stops its actions, schedules
+// and event listeners. Overrides must call the base. While a node is not on the running scene its
+// actions, schedules and listeners are paused; onEnter resumes them.
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    static Node* create();
+    virtual bool init();
+    ~Node() override;
+
+    // --- identity
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+    // Retained.
+    void setUserObject(Ref* object);
+    Ref* getUserObject() const { return userObject_; }
+
+    // --- tree
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    // Direct children only.
+    Node* getChildByName(const std::string& name) const;
+    template <class T>
+    T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // Highest local z-order among the children; 0 when there are none.
+    int getHighestChildZOrder() const;
+
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    // Moves a child to a new z-order (it becomes the last of that z-order).
+    void reorderChild(Node* child, int localZOrder);
+
+    // --- geometry
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    float getPositionX() const { return position_.x; }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionY() const { return position_.y; }
+    // Recorded for 3D nodes; the 2D transform ignores it.
+    void setPositionZ(float z) { positionZ_ = z; }
+    float getPositionZ() const { return positionZ_; }
+    void setPosition3D(const Vec3& p);
+    Vec3 getPosition3D() const { return {position_.x, position_.y, positionZ_}; }
+
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const;
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+
+    virtual void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    // The x scale; meaningful when both are equal.
+    float getScale() const { return scaleX_; }
+    virtual void setScaleX(float scaleX);
+    float getScaleX() const { return scaleX_; }
+    virtual void setScaleY(float scaleY);
+    float getScaleY() const { return scaleY_; }
+    void setScaleZ(float scaleZ) { scaleZ_ = scaleZ; }
+    float getScaleZ() const { return scaleZ_; }
+
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+    // Euler angles in degrees; z is the 2D rotation, x and y are recorded for 3D nodes.
+    void setRotation3D(const Vec3& degrees);
+    Vec3 getRotation3D() const { return {rotationX_, rotationY_, rotation_}; }
+    void setSkewX(float degrees);
+    float getSkewX() const { return skewX_; }
+    void setSkewY(float degrees);
+    float getSkewY() const { return skewY_; }
+
+    const AffineTransform& getNodeToParentTransform() const;
+    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, with node points measured from the anchor point.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+    // The content rectangle mapped into the parent's space (axis-aligned hull).
+    virtual Rect getBoundingBox() const;
+
+    // --- look
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t getOpacity() const { return opacity_; }
+    // Own opacity scaled by the displayed opacity of a parent that cascades (opacity * parent / 255).
+    uint8_t getDisplayedOpacity() const;
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    virtual void setColor(const Color3B& color) { color_ = color; }
+    const Color3B& getColor() const { return color_; }
+    Color3B getDisplayedColor() const;
+    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    // Which cameras draw the node; by default applied to every descendant too.
+    void setCameraMask(unsigned short mask, bool applyChildren = true);
+    unsigned short getCameraMask() const { return cameraMask_; }
+
+    // --- lifecycle
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops this node's and its descendants' actions, schedules and listeners.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+    // Extra hooks run by the base onEnter / onExit (after entering, before leaving).
+    void setOnEnterCallback(std::function<void()> callback) { onEnterCallback_ = std::move(callback); }
+    void setOnExitCallback(std::function<void()> callback) { onExitCallback_ = std::move(callback); }
+
+    // Pauses or resumes this node's own actions, schedules and listeners (not its children's).
+    virtual void pause();
+    virtual void resume();
+
+    // --- schedules (callbacks receive the elapsed time; see Scheduler for the exact rule)
+    virtual void update(float dt);
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    // Every frame.
+    void schedule(const Scheduler::Callback& callback, const std::string& key);
+    void schedule(const Scheduler::Callback& callback, float interval, const std::string& key);
+    void schedule(const Scheduler::Callback& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(const Scheduler::Callback& callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+
+    // --- actions
+    // Starts the action on this node (paused while the node is off the running scene); returns it.
+    Action* runAction(Action* action);
+    void stopAction(const Action* action);
+    void stopAllActions();
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+    size_t getNumberOfRunningActionsByTag(int tag) const;
+    // True while the action is one of this node's running actions (pointer comparison only).
+    bool isActionRunning(const Action* action) const;
+
+    // --- single-touch handlers a subclass may override and route a listener to
+    virtual bool onTouchBegan(Touch* touch, Event* event);
+    virtual void onTouchMoved(Touch* touch, Event* event);
+    virtual void onTouchEnded(Touch* touch, Event* event);
+    virtual void onTouchCancelled(Touch* touch, Event* event);
+
+    // --- services
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+
+    // Public so createObject and subclasses' factories can construct; prefer create().
+    Node();
+
+protected:
+    void markTransformDirty() { transformDirty_ = true; }
+
+private:
+    friend class EventDispatcher;
+
+    void insertChild(Node* child, int localZOrder);
+    void detachChild(Node* child, size_t index, bool cleanup);
+    void sceneGraphChanged() const;
+
+    std::string name_;
+    int tag_ = INVALID_TAG;
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    int localZOrder_ = 0;
+    unsigned int orderOfArrival_ = 0;
+    unsigned int nextArrival_ = 0;
+
+    Vec2 position_;
+    float positionZ_ = 0.0f;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float scaleZ_ = 1.0f;
+    float rotation_ = 0.0f;
+    float rotationX_ = 0.0f;
+    float rotationY_ = 0.0f;
+    float skewX_ = 0.0f;
+    float skewY_ = 0.0f;
+    bool ignoreAnchorPointForPosition_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::WHITE;
+    bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+    unsigned short cameraMask_ = 1;
+
+    bool running_ = false;
+    bool transitionFinished_ = false;
+    bool detaching_ = false;
+    std::function<void()> onEnterCallback_;
+    std::function<void()> onExitCallback_;
+
+    // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
+    unsigned int eventOrder_ = 0;
+    unsigned int eventListenerCount_ = 0;
+};
+
+}  // namespace engine
