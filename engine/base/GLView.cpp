@@ -155,6 +155,11 @@ void GLView::cancelAllTouches() {
     if (!ids.empty()) handle(Phase::CANCEL, ids, points);
 }
 
+Touch* GLView::getTouch(int id) const {
+    auto it = touches_.find(id);
+    return it == touches_.end() ? nullptr : it->second;
+}
+
 void GLView::handle(Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& points) {
     std::vector<Touch*> touches;
     size_t count = std::min(ids.size(), points.size());

@@ -77,6 +77,8 @@ public:
     // Cancels every touch that is down (the app going to the background).
     void cancelAllTouches();
     size_t activeTouchCount() const { return touches_.size(); }
+    // The touch of that id while it is down, else null.
+    Touch* getTouch(int id) const;
 
     ~GLView() override;
 

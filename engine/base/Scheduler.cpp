@@ -217,8 +217,9 @@ void Scheduler::stepTimer(Timer& timer, float dt) {
     timer.elapsed += dt;
     timer.sinceLastCall += dt;
     float threshold = timer.useDelay ? timer.delay : timer.interval;
-    if (timer.elapsed < threshold) return;
-    timer.elapsed -= threshold;
+    // A millionth of a second absorbs float rounding: five periods of 0.1 s fit in 0.5 s.
+    if (timer.elapsed < threshold - 1.0e-6f * std::max(1.0f, threshold)) return;
+    timer.elapsed = std::max(0.0f, timer.elapsed - threshold);
     if (timer.interval <= 0.0f) {
         timer.elapsed = 0.0f;
     } else if (timer.elapsed >= timer.interval) {

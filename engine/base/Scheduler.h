@@ -23,8 +23,9 @@ namespace engine {
 // callback fires and the threshold is subtracted, so the remainder carries to the next period.
 // At most one call per timer per frame; after a long frame the remainder is kept below one interval
 // instead of firing a burst. The callback receives the time elapsed since its previous call (since
-// scheduling for the first call), so the dts it sees add up to the real time. Example: an interval
-// of 0.1 s stepped with dt = 1/64 fires on frames 7, 13, 20, 26, 33, ... with dt 7/64, 6/64, 7/64 ...
+// scheduling for the first call), so the dts it sees add up to the real time. The comparison allows
+// a millionth of a second for float rounding. Example: an interval of 0.1 s stepped with dt = 1/64
+// fires on frames 7, 13, 20, 26, 32, 39, ... with dt 7/64, 6/64, 7/64, 6/64, 6/64, 7/64, ...
 // An interval of 0 fires every frame with that frame's dt.
 //
 // Targets are not retained while scheduled, but a target that dies is noticed (weak handle) and its

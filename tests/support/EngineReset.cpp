@@ -1,0 +1,13 @@
+#include "support/EngineReset.h"
+
+#include "engine/base/Device.h"
+#include "engine/base/Director.h"
+
+namespace testing_support {
+
+void EngineReset::run() {
+    engine::Director::getInstance()->reset();
+    engine::Device::getInstance()->reset();
+}
+
+}  // namespace testing_support
