@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventAcceleration.h"
+#include "engine/event/EventDispatcher.h"
 
 namespace engine {
 
@@ -58,6 +61,29 @@ std::string Device::currentLanguageTag() {
 std::string Device::currentCountryCode() {
     ++countryQueries_;
     return countryCode_;
+}
+
+void Device::setAccelerometerEnabled(bool enabled) {
+    Device* device = getInstance();
+    device->accelerometer_ = enabled;
+    device->switches_.push_back(enabled);
+}
+
+bool Device::isAccelerometerEnabled() { return getInstance()->accelerometer_; }
+
+void Device::setAccelerometerInterval(float seconds) { getInstance()->interval_ = seconds; }
+
+float Device::getAccelerometerInterval() { return getInstance()->interval_; }
+
+void Device::setKeepScreenOn(bool on) { getInstance()->keepScreenOn_ = on; }
+
+bool Device::isKeepScreenOn() { return getInstance()->keepScreenOn_; }
+
+bool Device::injectAcceleration(const Acceleration& reading) {
+    if (!accelerometer_) return false;
+    EventAcceleration event(reading);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    return true;
 }
 
 void Device::reset() { *this = Device(); }

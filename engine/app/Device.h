@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Acceleration.h"
+
 namespace engine {
 
-// The phone's browser and locale as the engine offers them. Headless, the answers are settings
-// that tests and the host change, and every query is counted.
+// The phone's browser, locale and sensors as the engine offers them. Headless, the answers are
+// settings that tests and the host change, every query is counted, the accelerometer switch is
+// recorded and readings are injected by the host or a test.
 class Device {
 public:
     static Device* getInstance();
@@ -26,7 +29,21 @@ public:
     int languageQueries() const { return languageQueries_; }
     int countryQueries() const { return countryQueries_; }
 
-    // Default answers, no counts, no URLs.
+    static void setAccelerometerEnabled(bool enabled);
+    static bool isAccelerometerEnabled();
+    static void setAccelerometerInterval(float seconds);
+    static float getAccelerometerInterval();
+    static void setKeepScreenOn(bool on);
+    static bool isKeepScreenOn();
+
+    // Every switch of the accelerometer, in order (true: on).
+    const std::vector<bool>& accelerometerSwitches() const { return switches_; }
+    // A reading from the sensor: dispatched to acceleration listeners while the accelerometer is
+    // on; returns false (and drops it) while it is off.
+    bool injectAcceleration(const Acceleration& reading);
+
+    // Default answers, no counts, no URLs; accelerometer off, no history, interval 1/60, screen
+    // lock normal.
     void reset();
 
     static bool isWebAddress(const std::string& url);
@@ -38,6 +55,10 @@ private:
     int countryQueries_ = 0;
     std::vector<std::string> opened_;
     std::vector<std::string> refused_;
+    bool accelerometer_ = false;
+    float interval_ = 1.0f / 60.0f;
+    bool keepScreenOn_ = false;
+    std::vector<bool> switches_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "support/EngineReset.h"
 
-#include "engine/base/Device.h"
+#include "engine/app/Device.h"
 #include "engine/base/Director.h"
 
 namespace testing_support {

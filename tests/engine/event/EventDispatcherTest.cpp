@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Device.h"
+#include "engine/app/Device.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/WeakPtr.h"
