@@ -5,8 +5,12 @@
 #include "engine/loader/LayoutDocument.h"
 #include "engine/loader/Timeline.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/loader/LayoutNodeData.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -30,6 +34,11 @@ LayoutLoader::LayoutLoader() { registerBuiltInTypes(); }
 void LayoutLoader::registerBuiltInTypes() {
     types_["Node"] = [](const LayoutNodeData&) -> Node* { return Node::create(); };
     types_["Layer"] = [](const LayoutNodeData&) -> Node* { return Layer::create(); };
+    types_["LayerColor"] = [](const LayoutNodeData&) -> Node* { return LayerColor::create(); };
+    types_["Sprite"] = [](const LayoutNodeData& d) -> Node* {
+        return d.picture ? Sprite::create(*d.picture) : Sprite::create();
+    };
+    types_["Label"] = [](const LayoutNodeData&) -> Node* { return Label::create(); };
 }
 
 void LayoutLoader::reset() {

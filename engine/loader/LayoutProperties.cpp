@@ -1,7 +1,11 @@
 #include "engine/loader/LayoutProperties.h"
 
+#include <cctype>
+
 #include "engine/loader/LayoutNodeData.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -27,16 +31,59 @@ void applyNode(Node* node, const LayoutNodeData& d) {
     if (d.visible) node->setVisible(*d.visible);
 }
 
+TextHAlignment hAlignment(const std::string& s) {
+    return s == "center" ? TextHAlignment::CENTER : s == "right" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
+}
+
+TextVAlignment vAlignment(const std::string& s) {
+    return s == "center" ? TextVAlignment::CENTER : s == "bottom" ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
+}
+
+bool isFontFile(const std::string& font) {
+    if (font.size() < 4) return false;
+    std::string ext = font.substr(font.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".ttf";
+}
+
+void applySprite(Sprite* sprite, const LayoutNodeData& d) {
+    if (d.flipX) sprite->setFlippedX(*d.flipX);
+    if (d.flipY) sprite->setFlippedY(*d.flipY);
+}
+
+void applyLabel(Label* label, const LayoutNodeData& d) {
+    if (d.font) {
+        if (isFontFile(*d.font)) {
+            label->setTTFFontFile(*d.font);
+        } else {
+            label->setSystemFontName(*d.font);
+        }
+    }
+    if (d.fontSize) label->setFontSize(*d.fontSize);
+    if (d.textColor) label->setTextColor(Color4B(*d.textColor, 255));
+    if (d.hAlign) label->setHorizontalAlignment(hAlignment(*d.hAlign));
+    if (d.vAlign) label->setVerticalAlignment(vAlignment(*d.vAlign));
+    if (d.textArea) label->setDimensions(d.textArea->width, d.textArea->height);
+    if (d.text) label->setString(*d.text);
+}
+
 }  // namespace
 
 void LayoutProperties::apply(Node* node, const LayoutNodeData& data) {
     if (!node) return;
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        // The text sizes the label, so it comes before an explicit size.
+        applyLabel(label, data);
+    }
     applyNode(node, data);
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) applySprite(sprite, data);
 }
 
 bool LayoutProperties::setPicture(Node* node, const std::string& file) {
-    (void)node;
-    (void)file;
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        sprite->setTexture(file);
+        return true;
+    }
     return false;
 }
 
