@@ -149,15 +149,17 @@ void Timeline::apply(Binding& binding, int frame) {
                                   [](int f, const TimelineData::KeyFrame& k) { return f < k.frame; });
     size_t index = after == keys.begin() ? 0 : static_cast<size_t>(after - keys.begin()) - 1;
     const auto& key = keys[index];
+    using P = TimelineData::Property;
+    const P property = binding.track->property;
+    const bool stepped = property == P::Visible || property == P::Picture;
     float x = key.x;
     float y = key.y;
-    if (after != keys.begin() && after != keys.end()) {
+    if (!stepped && after != keys.begin() && after != keys.end()) {
         float t = static_cast<float>(frame - key.frame) / static_cast<float>(after->frame - key.frame);
         x += (after->x - key.x) * t;
         y += (after->y - key.y) * t;
     }
-    using P = TimelineData::Property;
-    switch (binding.track->property) {
+    switch (property) {
         case P::Position: node->setPosition(x, y); break;
         case P::Scale: node->setScale(x, y); break;
         case P::Rotation: node->setRotation(x); break;
