@@ -57,6 +57,20 @@ Node* LayoutLoader::createNode(const std::string& filename) {
 }
 
 Node* LayoutLoader::createNodeFromData(const char* data, size_t size, const std::string& name) {
+    auto doc = parseData(data, size, name);
+    if (!doc) return nullptr;
+    LayoutBuilder builder(*this);
+    return builder.build(*doc, "", name);
+}
+
+Timeline* LayoutLoader::createTimelineFromData(const char* data, size_t size, const std::string& name) {
+    auto doc = parseData(data, size, name);
+    if (!doc) return nullptr;
+    return Timeline::create(std::shared_ptr<const TimelineData>(doc, &doc->timeline));
+}
+
+std::shared_ptr<const LayoutDocument> LayoutLoader::parseData(const char* data, size_t size,
+                                                              const std::string& name) const {
     std::string error;
     auto doc = LayoutDocument::parse(data, size, error);
     if (!doc) {
@@ -64,8 +78,7 @@ Node* LayoutLoader::createNodeFromData(const char* data, size_t size, const std:
         return nullptr;
     }
     logIgnored(*doc, name);
-    LayoutBuilder builder(*this);
-    return builder.build(*doc, "", name);
+    return doc;
 }
 
 Timeline* LayoutLoader::createTimeline(const std::string& filename) {

@@ -42,6 +42,7 @@ public:
     // A new timeline of the layout (autoreleased, not running); null (logged) when the file is
     // missing or refused. A layout without animations gives an empty timeline.
     Timeline* createTimeline(const std::string& filename);
+    Timeline* createTimelineFromData(const char* data, size_t size, const std::string& name = "(memory)");
 
     // Custom readers, for "Custom" entries whose "reader" is `name`. The factory is asked for the
     // reader at every such entry, so it may hand out a singleton that is later destroyed and made
@@ -68,6 +69,7 @@ public:
 private:
     LayoutLoader();
     void registerBuiltInTypes();
+    std::shared_ptr<const LayoutDocument> parseData(const char* data, size_t size, const std::string& name) const;
 
     std::unordered_map<std::string, std::shared_ptr<const LayoutDocument>> cache_;
     std::unordered_map<std::string, NodeFactory> types_;
