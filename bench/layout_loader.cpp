@@ -15,7 +15,10 @@
 #include "engine/base/Director.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +28,7 @@ constexpr int kGroups = 40;  // five nodes each
 const char* const kLayout = "csb/bench/screen.csb";
 
 std::string text;
+std::string picture;
 
 // A screen as the app's layouts look: groups of a container, a picture, a caption and two
 // markers, each with a handful of members.
@@ -80,9 +84,54 @@ void BM_LayoutCachedBuild(benchmark::State& state) {
     }
 }
 
+// The same tree made by hand with the engine's own calls: what building costs without a loader.
+void BM_HandBuiltTree(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Layer* screen = engine::Layer::create();
+        screen->setName("screen");
+        screen->setContentSize(engine::Size(2048, 1536));
+        for (int i = 0; i < kGroups; ++i) {
+            const std::string n = std::to_string(i);
+            engine::Node* group = engine::Node::create();
+            group->setName("group_" + n);
+            group->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            group->setContentSize(engine::Size(200, 120));
+            group->setPosition(engine::Vec2(static_cast<float>(i * 40), 300));
+            group->setTag(i);
+            engine::Sprite* icon = engine::Sprite::create(picture);
+            icon->setName("icon_" + n);
+            icon->setPosition(engine::Vec2(100, 60));
+            icon->setScale(0.8f);
+            icon->setOpacity(230);
+            group->addChild(icon);
+            engine::Label* tx = engine::Label::create();
+            tx->setName("tx");
+            tx->setFontSize(28);
+            tx->setTextColor(engine::Color4B(255, 132, 0, 255));
+            tx->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+            tx->setString("Caption " + n);
+            tx->setPosition(engine::Vec2(100, 10));
+            group->addChild(tx);
+            engine::Node* bottom = engine::Node::create();
+            bottom->setName("Node_Bottom_point_1");
+            bottom->setPosition(engine::Vec2(0, 0));
+            group->addChild(bottom);
+            engine::Node* centre = engine::Node::create();
+            centre->setName("Node_Centr_point");
+            centre->setPosition(engine::Vec2(100, 60));
+            centre->setVisible(false);
+            group->addChild(centre);
+            screen->addChild(group);
+        }
+        benchmark::DoNotOptimize(screen);
+        drain();
+    }
+}
+
 BENCHMARK(BM_BareRapidJsonParse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_LayoutColdLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_LayoutCachedBuild)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_HandBuiltTree)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int countNodes(const engine::Node* node) {
     int n = 1;
@@ -100,7 +149,8 @@ int main(int argc, char** argv) {
     // A PNG header is all a picture needs here.
     std::ofstream(dir + "/ui/icon.png", std::ios::binary)
         .write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0", 29);
-    text = makeLayout(dir + "/ui/icon.png");
+    picture = dir + "/ui/icon.png";
+    text = makeLayout(picture);
     std::ofstream(dir + "/" + kLayout, std::ios::binary) << text;
 
     auto* files = engine::FileUtils::getInstance();

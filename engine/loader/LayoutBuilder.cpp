@@ -28,9 +28,14 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
         failed_ = true;
         return nullptr;
     }
-    Node* node = makeNode(data, depth);
+    const LayoutLoader::NodeApplier* applier = nullptr;
+    Node* node = makeNode(data, depth, applier);
     if (!node) return nullptr;
-    LayoutProperties::apply(node, data);
+    if (applier) {
+        (*applier)(node, data);
+    } else {
+        LayoutProperties::apply(node, data);
+    }
     ancestors_.push_back(node);
     for (const LayoutNodeData& childData : data.children) {
         Node* child = buildNode(childData, depth + 1);
@@ -41,21 +46,22 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
     return failed_ ? nullptr : node;
 }
 
-Node* LayoutBuilder::makeNode(const LayoutNodeData& data, int depth) {
+Node* LayoutBuilder::makeNode(const LayoutNodeData& data, int depth, const LayoutLoader::NodeApplier*& applier) {
     if (data.type == "File") return makeFileNode(data, depth);
     if (data.type == "Custom") return makeCustomNode(data);
-    const LayoutLoader::NodeFactory* factory = loader_.findNodeType(data.type);
-    if (!factory) {
+    const LayoutLoader::NodeType* type = loader_.findNodeType(data.type);
+    if (!type) {
         log("LayoutLoader: \"%s\": unknown node type \"%s\" of \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
         return Node::create();
     }
-    Node* node = (*factory)(data);
+    Node* node = type->create(data);
     if (!usable(node)) {
         log("LayoutLoader: \"%s\": no node of type \"%s\" for \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
         return Node::create();
     }
+    applier = &type->apply;
     return node;
 }
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/loader/LayoutLoader.h"
+
 namespace engine {
 
-class LayoutLoader;
 class Node;
 struct LayoutDocument;
 struct LayoutNodeData;
@@ -28,7 +29,9 @@ public:
 
 private:
     Node* buildNode(const LayoutNodeData& data, int depth);
-    Node* makeNode(const LayoutNodeData& data, int depth);
+    // The node for an entry; `applier` is set when its type knows how to apply the members,
+    // otherwise they are applied by what the node is.
+    Node* makeNode(const LayoutNodeData& data, int depth, const LayoutLoader::NodeApplier*& applier);
     Node* makeFileNode(const LayoutNodeData& data, int depth);
     Node* makeCustomNode(const LayoutNodeData& data);
     bool usable(const Node* node) const;

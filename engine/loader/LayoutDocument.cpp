@@ -93,14 +93,21 @@ class Reader {
 public:
     explicit Reader(LayoutDocument& doc) : doc_(doc) {}
 
-    bool readNode(const Json& json, LayoutNodeData& node, int depth, const std::string& path);
+    bool readNode(const Json& json, LayoutNodeData& node, int depth);
     void readTimeline(const Json& json);
     const std::string& error() const { return error_; }
 
 private:
-    bool readMember(Key key, const Json& v, LayoutNodeData& node, int depth, const std::string& path);
+    bool readMember(Key key, const Json& v, LayoutNodeData& node, int depth);
     bool readTrack(const Json& json, TimelineData::Track& track);
     bool readKeyFrame(const Json& json, TimelineData::Property property, TimelineData::KeyFrame& frame);
+    // Only the first ignored member is described, so the node path is only made for it.
+    void ignoreInNode(const std::string& what) {
+        if (doc_.ignoredMembers > 0) return ignore(std::string());
+        std::string path;
+        for (const std::string* name : names_) path += "/" + *name;
+        ignore("node \"" + path + "\" " + what);
+    }
     void ignore(const std::string& where) {
         if (doc_.ignoredMembers++ == 0) doc_.firstIgnored = where;
     }
@@ -151,9 +158,10 @@ private:
     int nodes_ = 0;
     int keyFrames_ = 0;
     std::unordered_map<int, std::string> actionTagNames_;
+    std::vector<const std::string*> names_;  // of the nodes being read, outermost first
 };
 
-bool Reader::readNode(const Json& json, LayoutNodeData& node, int depth, const std::string& path) {
+bool Reader::readNode(const Json& json, LayoutNodeData& node, int depth) {
     if (depth > LayoutDocument::kMaxDepth) {
         error_ = "nodes nested deeper than " + std::to_string(LayoutDocument::kMaxDepth);
         return false;
@@ -167,20 +175,21 @@ bool Reader::readNode(const Json& json, LayoutNodeData& node, int depth, const s
     if (name != json.MemberEnd() && name->value.IsString()) {
         node.name.assign(name->value.GetString(), name->value.GetStringLength());
     }
-    const std::string here = path + "/" + node.name;
+    names_.push_back(&node.name);
     const auto& keys = nodeKeys();
     for (auto m = json.MemberBegin(); m != json.MemberEnd(); ++m) {
         auto key = keys.find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
         if (key == keys.end()) continue;  // unknown members are comments or future use
-        if (!readMember(key->second, m->value, node, depth, here)) {
+        if (!readMember(key->second, m->value, node, depth)) {
             if (!error_.empty()) return false;
-            ignore("node \"" + here + "\" member \"" + m->name.GetString() + "\"");
+            ignoreInNode(std::string("member \"") + m->name.GetString() + "\"");
         }
     }
+    names_.pop_back();
     return true;
 }
 
-bool Reader::readMember(Key key, const Json& v, LayoutNodeData& n, int depth, const std::string& path) {
+bool Reader::readMember(Key key, const Json& v, LayoutNodeData& n, int depth) {
     const float max = LayoutDocument::kMaxMagnitude;
     switch (key) {
         case Key::Type:
@@ -276,11 +285,11 @@ bool Reader::readMember(Key key, const Json& v, LayoutNodeData& n, int depth, co
             n.children.reserve(v.Size());
             for (const Json& child : v.GetArray()) {
                 if (!child.IsObject()) {
-                    ignore("node \"" + path + "\" child that is not an object");
+                    ignoreInNode("child that is not an object");
                     continue;
                 }
                 n.children.emplace_back();
-                if (!readNode(child, n.children.back(), depth + 1, path)) return false;
+                if (!readNode(child, n.children.back(), depth + 1)) return false;
             }
             return true;
     }
@@ -463,7 +472,7 @@ std::shared_ptr<const LayoutDocument> LayoutDocument::parse(const char* data, si
     }
     auto doc = std::make_shared<LayoutDocument>();
     Reader reader(*doc);
-    if (!reader.readNode(root->value, doc->root, 1, "")) {
+    if (!reader.readNode(root->value, doc->root, 1)) {
         error = reader.error();
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "engine/loader/Timeline.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/loader/LayoutNodeData.h"
+#include "engine/loader/LayoutProperties.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
@@ -32,13 +33,25 @@ LayoutLoader* LayoutLoader::getInstance() {
 LayoutLoader::LayoutLoader() { registerBuiltInTypes(); }
 
 void LayoutLoader::registerBuiltInTypes() {
-    types_["Node"] = [](const LayoutNodeData&) -> Node* { return Node::create(); };
-    types_["Layer"] = [](const LayoutNodeData&) -> Node* { return Layer::create(); };
-    types_["LayerColor"] = [](const LayoutNodeData&) -> Node* { return LayerColor::create(); };
-    types_["Sprite"] = [](const LayoutNodeData& d) -> Node* {
-        return d.picture ? Sprite::create(*d.picture) : Sprite::create();
-    };
-    types_["Label"] = [](const LayoutNodeData&) -> Node* { return Label::create(); };
+    // Each built-in type applies the members of its own kind directly, without asking the node.
+    const NodeApplier node = &LayoutProperties::applyNode;
+    types_["Node"] = {[](const LayoutNodeData&) -> Node* { return Node::create(); }, node};
+    types_["Layer"] = {[](const LayoutNodeData&) -> Node* { return Layer::create(); }, node};
+    types_["LayerColor"] = {[](const LayoutNodeData&) -> Node* { return LayerColor::create(); }, node};
+    types_["Sprite"] = {
+        [](const LayoutNodeData& d) -> Node* { return d.picture ? Sprite::create(*d.picture) : Sprite::create(); },
+        [](Node* n, const LayoutNodeData& d) { LayoutProperties::applySprite(static_cast<Sprite*>(n), d); }};
+    // Made with its text at once, so the text is measured once.
+    types_["Label"] = {
+        [](const LayoutNodeData& d) -> Node* {
+            Label* label = Label::create();
+            if (!label) return nullptr;
+            if (d.fontSize) label->setFontSize(*d.fontSize);
+            if (d.textArea) label->setDimensions(d.textArea->width, d.textArea->height);
+            if (d.text) label->setString(*d.text);
+            return label;
+        },
+        [](Node* n, const LayoutNodeData& d) { LayoutProperties::applyLabel(static_cast<Label*>(n), d); }};
 }
 
 void LayoutLoader::reset() {
@@ -132,15 +145,16 @@ NodeReader* LayoutLoader::findReader(const std::string& name) const {
     return it == readers_.end() ? nullptr : it->second();
 }
 
-void LayoutLoader::registerNodeType(const std::string& type, NodeFactory factory) {
+void LayoutLoader::registerNodeType(const std::string& type, NodeFactory factory, NodeApplier applier) {
     if (factory) {
-        types_[type] = std::move(factory);
+        if (!applier) applier = &LayoutProperties::apply;
+        types_[type] = {std::move(factory), std::move(applier)};
     } else {
         types_.erase(type);
     }
 }
 
-const LayoutLoader::NodeFactory* LayoutLoader::findNodeType(const std::string& type) const {
+const LayoutLoader::NodeType* LayoutLoader::findNodeType(const std::string& type) const {
     auto it = types_.find(type);
     return it == types_.end() ? nullptr : &it->second;
 }

@@ -30,6 +30,11 @@ struct LayoutNodeData;
 class LayoutLoader {
 public:
     using NodeFactory = std::function<Node*(const LayoutNodeData&)>;
+    using NodeApplier = std::function<void(Node*, const LayoutNodeData&)>;
+    struct NodeType {
+        NodeFactory create;
+        NodeApplier apply;  // given the node `create` made
+    };
     using ReaderFactory = std::function<NodeReader*()>;
 
     static LayoutLoader* getInstance();
@@ -53,8 +58,9 @@ public:
     NodeReader* findReader(const std::string& name) const;
 
     // Node types for "type"; registering a name again replaces it, built-in names included.
-    void registerNodeType(const std::string& type, NodeFactory factory);
-    const NodeFactory* findNodeType(const std::string& type) const;
+    // Without an applier the members are applied by what the node is (LayoutProperties::apply).
+    void registerNodeType(const std::string& type, NodeFactory factory, NodeApplier applier = nullptr);
+    const NodeType* findNodeType(const std::string& type) const;
 
     // The checked document of a file, from the cache or read and parsed now; null (logged) when
     // the file is missing or refused. `resolvedPath` receives the full path ("" when missing).
@@ -72,7 +78,7 @@ private:
     std::shared_ptr<const LayoutDocument> parseData(const char* data, size_t size, const std::string& name) const;
 
     std::unordered_map<std::string, std::shared_ptr<const LayoutDocument>> cache_;
-    std::unordered_map<std::string, NodeFactory> types_;
+    std::unordered_map<std::string, NodeType> types_;
     std::unordered_map<std::string, ReaderFactory> readers_;
 };
 

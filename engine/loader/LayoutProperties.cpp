@@ -11,7 +11,24 @@ namespace engine {
 
 namespace {
 
-void applyNode(Node* node, const LayoutNodeData& d) {
+TextHAlignment hAlignment(const std::string& s) {
+    return s == "center" ? TextHAlignment::CENTER : s == "right" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
+}
+
+TextVAlignment vAlignment(const std::string& s) {
+    return s == "center" ? TextVAlignment::CENTER : s == "bottom" ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
+}
+
+bool isFontFile(const std::string& font) {
+    if (font.size() < 4) return false;
+    std::string ext = font.substr(font.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".ttf";
+}
+
+}  // namespace
+
+void LayoutProperties::applyNode(Node* node, const LayoutNodeData& d) {
     if (!d.name.empty()) node->setName(d.name);
     if (d.tag) node->setTag(*d.tag);
     if (d.anchor) node->setAnchorPoint(*d.anchor);
@@ -31,27 +48,15 @@ void applyNode(Node* node, const LayoutNodeData& d) {
     if (d.visible) node->setVisible(*d.visible);
 }
 
-TextHAlignment hAlignment(const std::string& s) {
-    return s == "center" ? TextHAlignment::CENTER : s == "right" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
-}
-
-TextVAlignment vAlignment(const std::string& s) {
-    return s == "center" ? TextVAlignment::CENTER : s == "bottom" ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
-}
-
-bool isFontFile(const std::string& font) {
-    if (font.size() < 4) return false;
-    std::string ext = font.substr(font.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".ttf";
-}
-
-void applySprite(Sprite* sprite, const LayoutNodeData& d) {
+void LayoutProperties::applySprite(Sprite* sprite, const LayoutNodeData& d) {
+    applyNode(sprite, d);
     if (d.flipX) sprite->setFlippedX(*d.flipX);
     if (d.flipY) sprite->setFlippedY(*d.flipY);
 }
 
-void applyLabel(Label* label, const LayoutNodeData& d) {
+// The text sizes the label, so it comes before an explicit size. Each change measures the text
+// again, so unchanged values are not set.
+void LayoutProperties::applyLabel(Label* label, const LayoutNodeData& d) {
     if (d.font) {
         if (isFontFile(*d.font)) {
             label->setTTFFontFile(*d.font);
@@ -59,24 +64,22 @@ void applyLabel(Label* label, const LayoutNodeData& d) {
             label->setSystemFontName(*d.font);
         }
     }
-    if (d.fontSize) label->setFontSize(*d.fontSize);
+    if (d.fontSize && *d.fontSize != label->getFontSize()) label->setFontSize(*d.fontSize);
     if (d.textColor) label->setTextColor(Color4B(*d.textColor, 255));
     if (d.hAlign) label->setHorizontalAlignment(hAlignment(*d.hAlign));
     if (d.vAlign) label->setVerticalAlignment(vAlignment(*d.vAlign));
-    if (d.textArea) label->setDimensions(d.textArea->width, d.textArea->height);
-    if (d.text) label->setString(*d.text);
+    if (d.textArea && *d.textArea != label->getDimensions()) {
+        label->setDimensions(d.textArea->width, d.textArea->height);
+    }
+    if (d.text && *d.text != label->getString()) label->setString(*d.text);
+    applyNode(label, d);
 }
-
-}  // namespace
 
 void LayoutProperties::apply(Node* node, const LayoutNodeData& data) {
     if (!node) return;
-    if (auto* label = dynamic_cast<Label*>(node)) {
-        // The text sizes the label, so it comes before an explicit size.
-        applyLabel(label, data);
-    }
+    if (auto* label = dynamic_cast<Label*>(node)) return applyLabel(label, data);
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) return applySprite(sprite, data);
     applyNode(node, data);
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) applySprite(sprite, data);
 }
 
 bool LayoutProperties::setPicture(Node* node, const std::string& file) {
