@@ -32,13 +32,13 @@ public:
 protected:
     Action() = default;
 
+    int tag_ = INVALID_TAG;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
-    int tag_ = INVALID_TAG;
 
 private:
     friend class ActionManager;
-    unsigned long long addedInStep_ = 0;
+    unsigned int addedInStep_ = 0;
 };
 
 }  // namespace engine

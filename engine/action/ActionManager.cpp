@@ -12,158 +12,135 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
-ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
-}
-
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     if (action->getTarget()) {
         log("ActionManager::addAction: the action is already running; clone it to run it twice");
         return;
     }
-    Element* element = find(target);
-    if (!element) {
-        auto owned = std::make_unique<Element>();
-        element = owned.get();
-        element->target = target;
-        element->paused = paused;
+    if (target->actionCount_++ == 0) {
         target->retain();
-        elements_.push_back(std::move(owned));
-        byTarget_.emplace(target, element);
+        target->actionsPaused_ = paused;
     }
     action->retain();
     action->addedInStep_ = updating_ ? stepSerial_ : 0;
-    element->actions.push_back(action);
+    entries_.push_back({target, action});
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Element& element, size_t index) {
-    Action* action = element.actions[index];
+void ActionManager::removeEntry(size_t index, bool keepTargetReference) {
+    Entry& entry = entries_[index];
+    Action* action = entry.action;
     if (!action) return;
-    element.actions[index] = nullptr;
+    Node* target = entry.target;
+    entry.action = nullptr;
     needsCompact_ = true;
+    if (--target->actionCount_ == 0 && !keepTargetReference) target->autorelease();
     action->stop();
     action->release();
 }
 
+template <class Match>
+void ActionManager::removeMatching(Node* target, Match&& match, bool all) {
+    if (!target || target->actionCount_ == 0) return;
+    for (size_t i = 0; i < entries_.size() && target->actionCount_ > 0; ++i) {
+        const Entry& entry = entries_[i];
+        if (entry.target != target || !entry.action || !match(entry.action)) continue;
+        removeEntry(i, false);
+        if (!all) return;
+    }
+}
+
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < elements_.size(); ++i) {
-        Element& element = *elements_[i];
-        for (size_t j = 0; j < element.actions.size(); ++j) removeSlot(element, j);
-    }
+    for (size_t i = 0; i < entries_.size(); ++i) removeEntry(i, false);
     if (!updating_) compact();
 }
 
-void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    Element* element = find(target);
-    if (!element) return;
-    for (size_t j = 0; j < element->actions.size(); ++j) removeSlot(*element, j);
-    if (!updating_) compact();
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    removeMatching(target, [](const Action*) { return true; }, true);
 }
 
-void ActionManager::removeActionFromTarget(const Action* action, const Node* target) {
-    Element* element = find(target);
-    if (!element || !action) return;
-    for (size_t j = 0; j < element->actions.size(); ++j) {
-        if (element->actions[j] == action) {
-            removeSlot(*element, j);
-            break;
-        }
-    }
-    if (!updating_) compact();
+void ActionManager::removeActionFromTarget(const Action* action, Node* target) {
+    if (!action) return;
+    removeMatching(target, [action](const Action* a) { return a == action; }, false);
 }
 
-void ActionManager::removeActionByTag(int tag, const Node* target) {
-    Element* element = find(target);
-    if (!element) return;
-    for (size_t j = 0; j < element->actions.size(); ++j) {
-        Action* action = element->actions[j];
-        if (action && action->getTag() == tag) {
-            removeSlot(*element, j);
-            break;
-        }
-    }
-    if (!updating_) compact();
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    removeMatching(target, [tag](const Action* a) { return a->getTag() == tag; }, false);
 }
 
-void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
-    Element* element = find(target);
-    if (!element) return;
-    for (size_t j = 0; j < element->actions.size(); ++j) {
-        Action* action = element->actions[j];
-        if (action && action->getTag() == tag) removeSlot(*element, j);
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    removeMatching(target, [tag](const Action* a) { return a->getTag() == tag; }, true);
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    if (!target || target->actionCount_ == 0) return;
+    for (size_t i = 0; i < entries_.size() && target->actionCount_ > 0; ++i) {
+        if (entries_[i].target == target && entries_[i].action) removeEntry(i, true);
     }
-    if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Element* element = find(target);
-    if (!element) return nullptr;
-    for (Action* action : element->actions) {
-        if (action && action->getTag() == tag) return action;
+    if (!target || target->actionCount_ == 0) return nullptr;
+    for (const Entry& entry : entries_) {
+        if (entry.target == target && entry.action && entry.action->getTag() == tag) return entry.action;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Element* element = find(target);
-    if (!element) return 0;
-    return static_cast<size_t>(
-        std::count_if(element->actions.begin(), element->actions.end(), [](Action* a) { return a != nullptr; }));
+    return target ? target->actionCount_ : 0;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const {
-    Element* element = find(target);
-    if (!element) return 0;
-    return static_cast<size_t>(std::count_if(element->actions.begin(), element->actions.end(),
-                                             [tag](Action* a) { return a && a->getTag() == tag; }));
+    if (!target || target->actionCount_ == 0) return 0;
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [target, tag](const Entry& e) {
+        return e.target == target && e.action && e.action->getTag() == tag;
+    }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
-    size_t count = 0;
-    for (auto& element : elements_) count += getNumberOfRunningActionsInTarget(element->target);
-    return count;
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.action != nullptr; }));
 }
 
 bool ActionManager::isActionRunning(const Action* action, const Node* target) const {
-    Element* element = find(target);
-    if (!element || !action) return false;
-    return std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end();
+    if (!action || !target || target->actionCount_ == 0) return false;
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [action, target](const Entry& e) { return e.action == action && e.target == target; });
 }
 
-void ActionManager::pauseTarget(const Node* target) {
-    if (Element* element = find(target)) element->paused = true;
+void ActionManager::pauseTarget(Node* target) {
+    if (target) target->actionsPaused_ = true;
 }
 
-void ActionManager::resumeTarget(const Node* target) {
-    if (Element* element = find(target)) element->paused = false;
+void ActionManager::resumeTarget(Node* target) {
+    if (target) target->actionsPaused_ = false;
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
-    Element* element = find(target);
-    return element && element->paused;
-}
+bool ActionManager::isTargetPaused(const Node* target) const { return target && target->actionsPaused_; }
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    ++stepSerial_;
-    for (size_t i = 0, n = elements_.size(); i < n; ++i) {
-        Element& element = *elements_[i];
-        if (element.paused || element.actions.empty()) continue;
-        Node* target = element.target;
-        target->retain();
-        // Slots are only appended or nulled while updating, so indexes stay valid.
-        for (size_t j = 0; j < element.actions.size(); ++j) {
-            Action* action = element.actions[j];
-            if (!action || action->addedInStep_ == stepSerial_) continue;
-            if (element.paused) break;
-            action->retain();
-            action->step(dt);
-            if (element.actions[j] == action && action->isDone()) removeSlot(element, j);
-            action->release();
+    // 0 marks actions added outside a step, so the serial skips it when it wraps.
+    if (++stepSerial_ == 0) stepSerial_ = 1;
+    // Entries are only appended or nulled while updating, so indexes stay valid.
+    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
+        if (i + 4 < n) {
+            // The nodes and actions are scattered over the heap: ask for them a few steps ahead.
+            __builtin_prefetch(entries_[i + 4].action);
+            __builtin_prefetch(entries_[i + 4].target);
         }
+        const Entry entry = entries_[i];
+        Action* action = entry.action;
+        if (!action || action->addedInStep_ == stepSerial_) continue;
+        Node* target = entry.target;
+        if (target->actionsPaused_) continue;
+        target->retain();
+        action->retain();
+        action->step(dt);
+        if (entries_[i].action == action && action->isDone()) removeEntry(i, false);
+        action->release();
         target->release();
     }
     updating_ = false;
@@ -171,24 +148,9 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    std::vector<Node*> released;
-    auto keep = elements_.begin();
-    for (auto it = elements_.begin(); it != elements_.end(); ++it) {
-        Element& element = **it;
-        auto& actions = element.actions;
-        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-        if (actions.empty()) {
-            byTarget_.erase(element.target);
-            released.push_back(element.target);
-        } else {
-            if (keep != it) *keep = std::move(*it);
-            ++keep;
-        }
-    }
-    elements_.erase(keep, elements_.end());
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),
+                   entries_.end());
     needsCompact_ = false;
-    // Last: a released node may be destroyed, and its destructor calls back in here.
-    for (Node* target : released) target->release();
 }
 
 }  // namespace engine

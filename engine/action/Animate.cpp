@@ -49,12 +49,15 @@ void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
-    unsigned int loops = std::max(1u, animation_->getLoops());
-    float within = t * static_cast<float>(loops);
-    if (t < 1.0f) within -= std::floor(within);
-    float count = static_cast<float>(frames.size());
-    int index = t >= 1.0f ? static_cast<int>(frames.size()) - 1
-                          : std::min(static_cast<int>(frames.size()) - 1, static_cast<int>(std::floor(within * count)));
+    int count = static_cast<int>(frames.size());
+    int index = count - 1;
+    if (t < 1.0f) {
+        // Position in frames over all loops; the small bias keeps an exact frame boundary from
+        // rounding down to the frame before.
+        float loops = static_cast<float>(std::max(1u, animation_->getLoops()));
+        long shown = static_cast<long>(std::floor(t * loops * static_cast<float>(count) + 1.0e-4f));
+        index = static_cast<int>(shown % count);
+    }
     if (index != currentFrame_) {
         currentFrame_ = index;
         sprite->setSpriteFrame(frames[static_cast<size_t>(index)]);

@@ -15,7 +15,7 @@ bool reached(float now, float end) { return now >= end - 1.0e-6f * std::max(1.0f
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Sequence>(actions); }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* action : actions_) action->release();
+    for (Step& step : steps_) step.action->release();
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -23,8 +23,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
         action->retain();
-        actions_.push_back(action);
-        starts_.push_back(total);
+        steps_.push_back({action, total});
         total += action->getDuration();
     }
     return initWithDuration(total);
@@ -32,14 +31,14 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : actions_) copies.push_back(action->clone());
+    for (const Step& step : steps_) copies.push_back(step.action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
@@ -53,16 +52,16 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < steps_.size() && currentStarted_) steps_[current_].action->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     float now = t * duration_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_];
-        float start = starts_[current_];
+    while (current_ < steps_.size()) {
+        FiniteTimeAction* action = steps_[current_].action;
+        float start = steps_[current_].start;
         float length = action->getDuration();
         if (!currentStarted_) {
             currentStarted_ = true;

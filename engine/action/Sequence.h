@@ -29,8 +29,11 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> starts_;
+    struct Step {
+        FiniteTimeAction* action;
+        float start;
+    };
+    std::vector<Step> steps_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };

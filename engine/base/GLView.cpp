@@ -69,6 +69,11 @@ void GLView::updateDesignResolution() {
             designSize_.height = std::ceil(frameSize_.height / scaleY_);
             break;
     }
+    if (policy_ == ResolutionPolicy::FIXED_HEIGHT || policy_ == ResolutionPolicy::FIXED_WIDTH) {
+        // The design grows to the frame; rounding it up must not shift the picture.
+        viewPort_ = Rect(0.0f, 0.0f, frameSize_.width, frameSize_.height);
+        return;
+    }
     float w = designSize_.width * scaleX_;
     float h = designSize_.height * scaleY_;
     viewPort_ = Rect((frameSize_.width - w) / 2.0f, (frameSize_.height - h) / 2.0f, w, h);

@@ -13,14 +13,13 @@ Ref::~Ref() {
     }
 }
 
-void Ref::retain() { ++refCount_; }
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (refCount_ == 0) {
         log("Ref::release: object %p has no reference left", static_cast<void*>(this));
         return;
     }
-    if (--refCount_ == 0) delete this;
+    refCount_ = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

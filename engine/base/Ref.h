@@ -20,8 +20,14 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
-    void release();
+    void retain() { ++refCount_; }
+    void release() {
+        if (refCount_ > 1) {
+            --refCount_;
+        } else {
+            releaseLast();
+        }
+    }
     // Adds the object to the current frame's pool; returns this.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return refCount_; }
@@ -33,8 +39,11 @@ protected:
     Ref() = default;
 
 private:
-    unsigned int refCount_ = 1;
+    void releaseLast();
+
+    // The count last, so a subclass's first small field can use the padding after it.
     mutable Liveness* liveness_ = nullptr;
+    unsigned int refCount_ = 1;
 };
 
 // Two-phase creation: allocation that does not throw, then init(args...), then autorelease.

@@ -17,6 +17,7 @@ public:
     static MotionStreak* create(float fadeSeconds, float minSegment, float strokeWidth, const Color3B& color,
                                 Texture2D* texture);
     ~MotionStreak() override;
+    using Node::init;
     bool init(float fadeSeconds, float minSegment, float strokeWidth, const Color3B& color, Texture2D* texture);
 
     float getFadeTime() const { return fade_; }

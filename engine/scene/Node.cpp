@@ -52,9 +52,11 @@ Node::~Node() {
     }
     children_.clear();
     if (userObject_) userObject_->release();
+    // The action manager holds a reference while a node has actions, so only a node deleted by
+    // hand can still have some here.
     Director* director = Director::getInstance();
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getScheduler()->unscheduleAllForTarget(this);
+    if (actionCount_ > 0) director->getActionManager()->forgetTarget(this);
+    if (scheduled_) director->getScheduler()->unscheduleAllForTarget(this);
     if (eventListenerCount_ > 0) director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -91,6 +93,8 @@ void Node::addChild(Node* child, int localZOrder) {
     child->parent_ = this;
     insertChild(child, localZOrder);
     if (running_) {
+        // The child's onEnter may take it out again, and that must not free it under our feet.
+        RefPtr<Node> hold(child);
         sceneGraphChanged();
         child->onEnter();
         if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
@@ -408,6 +412,7 @@ void Node::resume() {
 void Node::update(float) {}
 
 void Node::scheduleUpdateWithPriority(int priority) {
+    scheduled_ = true;
     getScheduler()->schedulePerFrame([this](float dt) { update(dt); }, this, priority, !running_);
 }
 
@@ -423,6 +428,7 @@ void Node::schedule(const Scheduler::Callback& callback, float interval, const s
 
 void Node::schedule(const Scheduler::Callback& callback, float interval, unsigned int repeat, float delay,
                     const std::string& key) {
+    scheduled_ = true;
     getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
 }
 

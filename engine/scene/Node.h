@@ -62,15 +62,16 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // Direct children only.
-    Node* getChildByName(const std::string& name) const;
+    // Direct children only. Containers that keep their children inside an inner node (scroll
+    // views) answer for those.
+    virtual Node* getChildByName(const std::string& name) const;
     template <class T>
     T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
-    Node* getChildByTag(int tag) const;
-    const std::vector<Node*>& getChildren() const { return children_; }
-    size_t getChildrenCount() const { return children_.size(); }
+    virtual Node* getChildByTag(int tag) const;
+    virtual const std::vector<Node*>& getChildren() const { return children_; }
+    virtual size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Highest local z-order among the children; 0 when there are none.
     int getHighestChildZOrder() const;
@@ -226,23 +227,14 @@ protected:
     void markTransformDirty() { transformDirty_ = true; }
 
 private:
+    friend class ActionManager;
     friend class EventDispatcher;
 
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     void sceneGraphChanged() const;
 
-    std::string name_;
-    int tag_ = INVALID_TAG;
-    void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
-
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    int localZOrder_ = 0;
-    unsigned int orderOfArrival_ = 0;
-    unsigned int nextArrival_ = 0;
-
+    // Geometry first: actions touch it every frame, so it shares a cache line with the count.
     Vec2 position_;
     float positionZ_ = 0.0f;
     Vec2 anchorPoint_;
@@ -257,7 +249,21 @@ private:
     float skewY_ = 0.0f;
     bool ignoreAnchorPointForPosition_ = false;
     mutable bool transformDirty_ = true;
+    // Kept by the action manager: number of running actions, and whether they are paused.
+    bool actionsPaused_ = false;
+    unsigned int actionCount_ = 0;
     mutable AffineTransform transform_;
+
+    std::string name_;
+    int tag_ = INVALID_TAG;
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    int localZOrder_ = 0;
+    unsigned int orderOfArrival_ = 0;
+    unsigned int nextArrival_ = 0;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;
@@ -269,6 +275,8 @@ private:
     bool running_ = false;
     bool transitionFinished_ = false;
     bool detaching_ = false;
+    // Set once the node schedules something itself; other schedules are noticed by weak handle.
+    bool scheduled_ = false;
     std::function<void()> onEnterCallback_;
     std::function<void()> onExitCallback_;
 

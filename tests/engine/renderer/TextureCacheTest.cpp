@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/renderer/SpriteFrame.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace fs = std::filesystem;
+using engine::Size;
+using engine::Texture2D;
+
+namespace {
+
+std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    // Bit depth, colour type, compression, filter, interlace and a CRC: not read.
+    for (int i = 0; i < 9; ++i) bytes.push_back(0);
+    return bytes;
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("orrin-textures-" + std::to_string(::getpid()));
+        fs::create_directories(root / "ui");
+        write("ui/button.png", pngHeader(148, 68));
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(root / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string path(const std::string& name) const { return (root / name).string(); }
+
+    fs::path root;
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+};
+
+}  // namespace
+
+TEST(Texture2D, ReadsTheSizeFromThePngHeaderOnly) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ok;
+        int width, height;
+    };
+    std::vector<uint8_t> badSignature = pngHeader(10, 10);
+    badSignature[1] = 'X';
+    std::vector<uint8_t> notIhdr = pngHeader(10, 10);
+    notIhdr[12] = 'i';
+    std::vector<uint8_t> wrongLength = pngHeader(10, 10);
+    wrongLength[11] = 12;
+    std::vector<uint8_t> truncated = pngHeader(10, 10);
+    truncated.resize(23);
+    const Case cases[] = {
+        {"valid", pngHeader(2048, 1536), true, 2048, 1536},
+        {"largest allowed", pngHeader(0x7FFFFFFF, 1), true, 0x7FFFFFFF, 1},
+        {"zero width", pngHeader(0, 10), false, 0, 0},
+        {"oversized height", pngHeader(10, 0x80000000u), false, 0, 0},
+        {"bad signature", badSignature, false, 0, 0},
+        {"first chunk not IHDR", notIhdr, false, 0, 0},
+        {"IHDR of the wrong length", wrongLength, false, 0, 0},
+        {"truncated", truncated, false, 0, 0},
+        {"empty", {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = 0, h = 0;
+        EXPECT_EQ(Texture2D::readPngSize(c.bytes.data(), c.bytes.size(), w, h), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+        }
+    }
+}
+
+TEST_F(TextureCacheTest, CachesByResolvedPathAndNeverCachesAMissingPicture) {
+    Texture2D* texture = cache->addImage(path("ui/button.png"));
+    EXPECT_EQ(texture->getContentSize(), Size(148, 68));
+    EXPECT_EQ(cache->addImage(path("ui/button.png")), texture);
+
+    Texture2D* missing = cache->addImage(path("ui/later.png"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->hasPicture());
+    EXPECT_EQ(missing->getContentSize(), Size());
+    write("ui/later.png", pngHeader(4, 5));
+    EXPECT_EQ(cache->addImage(path("ui/later.png"))->getContentSize(), Size(4, 5));
+
+    write("ui/broken.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+    EXPECT_FALSE(cache->addImage(path("ui/broken.png"))->hasPicture());
+
+    // Relative names go through the resolver, and the resolved path is the key.
+    std::string rootDir = root.string();
+    cache->setPathResolver([rootDir](const std::string& name) { return rootDir + "/" + name; });
+    EXPECT_EQ(cache->addImage("ui/button.png"), texture);
+    EXPECT_EQ(cache->getTextureForKey("ui/button.png"), texture);
+    cache->removeTextureForKey("ui/button.png");
+    EXPECT_EQ(cache->getTextureForKey("ui/button.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, SpritesTakeTheSizeOfWhatTheyShow) {
+    engine::Sprite* sprite = engine::Sprite::create(path("ui/button.png"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(148, 68));
+    EXPECT_EQ(sprite->getResourceName(), path("ui/button.png"));
+
+    auto* frame = engine::SpriteFrame::create(path("ui/button.png"), engine::Rect(0, 0, 74, 34));
+    sprite->setSpriteFrame(frame);
+    EXPECT_EQ(sprite->getContentSize(), Size(74, 34));
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+    EXPECT_EQ(sprite->getSpriteFrame(), frame);
+
+    engine::Sprite* fromFrame = engine::Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(fromFrame->getContentSize(), Size(74, 34));
+    EXPECT_EQ(engine::Sprite::createWithSpriteFrame(nullptr), nullptr);
+
+    engine::Sprite* missing = engine::Sprite::create(path("ui/none.png"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size());
+    missing->setFlippedX(true);
+    EXPECT_TRUE(missing->isFlippedX());
+}
