@@ -4,6 +4,8 @@
 
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "PictureFiles.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "support/FrameDriver.h"
@@ -135,4 +137,21 @@ TEST_F(ScrollViewTest, ChildrenLiveInTheInnerContainer) {
     view->removeAllChildren();
     EXPECT_EQ(view->getChildrenCount(), 0u);
     EXPECT_EQ(view->getInnerContainer()->getParent(), view);
+}
+
+TEST_F(ScrollViewTest, ChildrenScrolledOutOfTheViewTakeNoTouches) {
+    PictureFiles pictures;
+    pictures.add("ui/btn.png", 100, 50);
+    int clicks = 0;
+    auto* shown = engine::ui::Button::create("ui/btn.png");
+    shown->setPosition(150, 700);  // on the screen at (250, 200), inside the view
+    shown->addClickEventListener([&clicks](engine::Ref*) { ++clicks; });
+    auto* hidden = engine::ui::Button::create("ui/btn.png");
+    hidden->setPosition(150, 550);  // at (250, 50): on the screen, below the view
+    hidden->addClickEventListener([&clicks](engine::Ref*) { clicks += 100; });
+    view->addChild(shown);
+    view->addChild(hidden);
+    touches.tap(Vec2(250, 200));
+    touches.tap(Vec2(250, 50));
+    EXPECT_EQ(clicks, 1);
 }
