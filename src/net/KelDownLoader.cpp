@@ -1,0 +1,157 @@
+#include "net/KelDownLoader.h"
+
+#include <cstdio>
+
+#include "core/CommonManager.h"
+#include "core/KelTool.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/network/Downloader.h"
+#include "engine/platform/FileUtils.h"
+#include "net/CourseManager.h"
+#include "net/DownLoaderManager.h"
+#include "net/KelHttpClient.h"
+#include "net/RequestClock.h"
+#include "platform/DataTolstatService.h"
+
+using engine::FileUtils;
+
+namespace {
+
+void record(const std::string& name, int value) {
+    DataTolstatService::getInstance()->recordCalculateEvent(name, value);
+}
+
+std::string entryName(const std::string& fullPath) {
+    std::string name = fullPath;
+    if (!name.empty() && name.back() == '/') name.pop_back();
+    return name.substr(name.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+KelDownLoader* KelDownLoader::create() { return engine::createObject<KelDownLoader>(); }
+
+KelDownLoader::~KelDownLoader() = default;
+
+bool KelDownLoader::init() {
+    downloader_ = std::make_unique<engine::Downloader>();
+    // The handlers run on the main thread while this object is registered; it is released only
+    // after leaving the registry, and its downloader, with any task, goes with it.
+    downloader_->onTaskProgress = [this](const engine::DownloadTask&, int64_t, int64_t total, int64_t expected) {
+        onTaskProgress(total, expected);
+    };
+    downloader_->onTaskError = [this](const engine::DownloadTask&, int code, int internal, const std::string& text) {
+        onTaskError(code, internal, text);
+    };
+    downloader_->onFileTaskSuccess = [this](const engine::DownloadTask& task) { onTaskSuccess(task); };
+    return true;
+}
+
+std::string KelDownLoader::packagePath(int courseId) {
+    char tail[48];
+    std::snprintf(tail, sizeof tail, "/course/base/%d.zip", courseId);
+    return FileUtils::getInstance()->getWritablePath() + tail;
+}
+
+void KelDownLoader::downCourse(int courseId, int) {
+    record(name_, 1);
+    url_ = CommonManager::getInstance()->getBaseHttp();
+    con_ = "CourseDownload";
+    act_ = "downloads";
+    char id[32];
+    std::snprintf(id, sizeof id, "id=%d", courseId);
+    std::vector<std::string> params = {"user_id=1", id, "date=" + std::to_string(RequestClock::now())};
+    const std::string postData = getParams(params);
+    engine::log("postDatas: con=%s act=%s course=%d (%zu bytes)", con_.c_str(), act_.c_str(), courseId,
+                postData.size());
+    courseId_ = courseId;
+    refresh_ = true;
+    const std::string target = packagePath(courseId);
+    FileUtils::getInstance()->createDirectory(KelTool::basename(target));
+    downloader_->createDownloadFileTask(url_, target, "1.zip", postData);
+}
+
+std::string KelDownLoader::getParams(std::vector<std::string>& params) {
+    return KelHttpClient::signedForm(con_, act_, std::to_string(RequestClock::now()), params);
+}
+
+void KelDownLoader::onTaskProgress(int64_t totalBytesReceived, int64_t totalBytesExpected) {
+    KelTool::kelLog("totalBytesReceived = %d totalBytesExpected = %d", static_cast<int>(totalBytesReceived),
+                    static_cast<int>(totalBytesExpected));
+    if (!taskProgress_) return;
+    const int64_t percent = totalBytesExpected == 0 ? 0 : totalBytesReceived * 100 / totalBytesExpected;
+    progress_ = static_cast<int>(percent);
+    ProgressCallback callback = taskProgress_;
+    callback(progress_);
+}
+
+void KelDownLoader::onTaskError(int errorCode, int, const std::string& errorText) {
+    record(name_, 2);
+    record(name_ + "->errorcode", errorCode);
+    engine::log("course download failed: %s (%d)", errorText.c_str(), errorCode);
+    if (taskSuccess_) dispatchResult(false);
+}
+
+void KelDownLoader::onTaskSuccess(const engine::DownloadTask& task) {
+    // Leaving the registry may drop the last reference; keep this object until the handler ends.
+    retain();
+    record(name_, 4);
+    engine::log("course package at %s", task.storagePath.c_str());
+    const bool ok = unpackPackage(task.storagePath, courseId_);
+    if (ok) {
+        record(name_, 0);
+        FileUtils::getInstance()->removeFile(task.storagePath);
+        if (refresh_) CourseManager::getInstance()->changeRefreshCourse(courseId_);
+    } else {
+        record(name_, 3);
+    }
+    if (taskSuccess_) dispatchResult(ok);
+    DownLoaderManager::getInstance()->rmDownByName(getName());
+    release();
+}
+
+void KelDownLoader::dispatchResult(bool ok) {
+    const intptr_t value = ok ? 0 : -1;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name_, reinterpret_cast<void*>(value));
+    SuccessCallback callback = taskSuccess_;
+    if (callback) callback(ok);
+}
+
+bool KelDownLoader::unpackPackage(const std::string& zipPath, int courseId) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string folder = KelTool::basename(zipPath);
+    if (folder.empty()) return false;
+    const std::string base = folder + "/";
+    const std::string staging = base + ".unpack_" + std::to_string(courseId) + "/";
+    files->removeDirectory(staging);
+    if (!files->createDirectory(staging)) return false;
+
+    const std::string zipName = entryName(zipPath);
+    const std::string stagedZip = staging + zipName;
+    if (!files->renameFile(zipPath, stagedZip)) {
+        files->removeDirectory(staging);
+        return false;
+    }
+    bool ok = KelTool::unCompress(stagedZip, std::string());
+    // The zip goes back where it was; the caller removes it after a good unpack.
+    if (!files->renameFile(stagedZip, zipPath)) ok = false;
+
+    if (ok) {
+        for (const std::string& entry : files->listFiles(staging)) {
+            const std::string name = entryName(entry);
+            const std::string target = base + name;
+            if (files->isDirectoryExist(target)) {
+                files->removeDirectory(target);
+            } else if (files->isFileExist(target)) {
+                files->removeFile(target);
+            }
+            std::string from = entry;
+            if (!from.empty() && from.back() == '/') from.pop_back();
+            if (!files->renameFile(from, target)) ok = false;
+        }
+    }
+    files->removeDirectory(staging);
+    return ok;
+}

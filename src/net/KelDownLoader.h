@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class Downloader;
+struct DownloadTask;
+}  // namespace engine
+
+// Downloads one course package (a zip the server sends for a signed form), unpacks it and marks
+// the course up to date. The package lands at "<writable>/course/base/<id>.zip"; its entries are
+// unpacked into a staging folder beside it, and only when every entry succeeded do they move into
+// course/base/, replacing an older copy of the course. A failed unpack leaves nothing half-written
+// in place and keeps the zip. Screens attach and detach through the two callbacks; the registry of
+// DownLoaderManager keeps the downloader while it runs. Main thread only.
+class KelDownLoader : public engine::Ref {
+public:
+    using ProgressCallback = std::function<void(int)>;
+    using SuccessCallback = std::function<void(bool)>;
+
+    static KelDownLoader* create();
+    ~KelDownLoader() override;
+
+    virtual bool init();
+    virtual std::string getName() const { return name_; }
+    virtual void setName(std::string name) { name_ = std::move(name); }
+    virtual std::string getConStr() const { return con_; }
+    virtual void setConStr(std::string con) { con_ = std::move(con); }
+    virtual std::string getActStr() const { return act_; }
+    virtual void setActStr(std::string act) { act_ = std::move(act); }
+    virtual std::string getUrl() const { return url_; }
+    virtual void setUrl(std::string url) { url_ = std::move(url); }
+    virtual int getCourseId() const { return courseId_; }
+    virtual void setCourseId(int id) { courseId_ = id; }
+    virtual int getProgress() const { return progress_; }
+    virtual void setProgress(int progress) { progress_ = progress; }
+    virtual ProgressCallback getTaskProgress() const { return taskProgress_; }
+    virtual void setTaskProgress(ProgressCallback callback) { taskProgress_ = std::move(callback); }
+    virtual SuccessCallback getTaskSuccess() const { return taskSuccess_; }
+    virtual void setTaskSuccess(SuccessCallback callback) { taskSuccess_ = std::move(callback); }
+
+    // Starts the package download; the second argument is not used.
+    void downCourse(int courseId, int ignored);
+    // The signed form of con and act, with a fresh time, followed by the parameters.
+    std::string getParams(std::vector<std::string>& params);
+
+    // "<writable>/course/base/<id>.zip".
+    static std::string packagePath(int courseId);
+    // Unpacks the zip through a staging folder beside it (see above); true when every entry of
+    // the package is in place.
+    static bool unpackPackage(const std::string& zipPath, int courseId);
+
+    // The three engine downloader handlers.
+    void onTaskProgress(int64_t totalBytesReceived, int64_t totalBytesExpected);
+    void onTaskError(int errorCode, int errorCodeInternal, const std::string& errorText);
+    void onTaskSuccess(const engine::DownloadTask& task);
+
+private:
+    void dispatchResult(bool ok);
+
+    std::unique_ptr<engine::Downloader> downloader_;
+    std::string name_;
+    std::string con_;
+    std::string act_;
+    std::string url_;
+    int courseId_ = 0;
+    int progress_ = 0;
+    ProgressCallback taskProgress_;
+    SuccessCallback taskSuccess_;
+    bool refresh_ = false;
+};
