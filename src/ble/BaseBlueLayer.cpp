@@ -7,7 +7,7 @@
 BaseBlueLayer* BaseBlueLayer::create() { return engine::createObject<BaseBlueLayer>(); }
 
 bool BaseBlueLayer::init() {
-    engine::Layer::init();
+    BaseCsbLayer::init();
     setContentSize(engine::Director::getInstance()->getWinSize());
     return true;
 }

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "engine/event/EventCustom.h"
-#include "engine/scene/Layer.h"
+#include "ui/BaseCsbLayer.h"
 
 // Base of the screens that hear the robot events: each registers its listeners on itself, bound
 // to eventCallback, which it overrides. Listeners bound to the layer go when it leaves the scene.
-class BaseBlueLayer : public engine::Layer {
+class BaseBlueLayer : public BaseCsbLayer {
 public:
+    // Without a layout file.
     static BaseBlueLayer* create();
-    // The window-sized layer; true.
+    // The screen's init (hooks run, modal), whatever it answers, then the window size; true.
     bool init() override;
 
     virtual void eventCallback(engine::EventCustom* event) {}

@@ -1,6 +1,6 @@
 #include "ble/BlueCommon.h"
 
-BlueCommon* BlueCommon::create() { return engine::createObject<BlueCommon>(); }
+BlueCommon* BlueCommon::create() { return createWithCsb<BlueCommon>(kLayout); }
 
 BlueCommon* BlueCommon::create(BlueType type) {
     BlueCommon* host = create();
@@ -9,5 +9,3 @@ BlueCommon* BlueCommon::create(BlueType type) {
     host->setBlueType(type);
     return host;
 }
-
-bool BlueCommon::init() { return engine::Layer::init(); }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/Layer.h"
+#include "ui/BaseCsbLayer.h"
 
 // How the connection host starts.
 enum BlueType : int32_t {
@@ -10,13 +10,16 @@ enum BlueType : int32_t {
     BLUE_TYPE_CONNECT = 2,  // the connect screen
 };
 
-// The full-screen host of the robot-connection flow, named "BlueCommon". For now it only carries
-// its mode; the scan and connect screens it hosts come later.
-class BlueCommon : public engine::Layer {
+// The full-screen host of the robot-connection flow, named "BlueCommon", built from
+// "res/csb/ble/bluetoothCommon.csb" and modal. For now it only carries its mode; the scan and
+// connect screens it hosts come later.
+class BlueCommon : public BaseCsbLayer {
 public:
+    static constexpr const char* kLayout = "res/csb/ble/bluetoothCommon.csb";
+
+    // Null when the layout does not load.
     static BlueCommon* create(BlueType type);
     static BlueCommon* create();
-    bool init() override;
 
     virtual BlueType getBlueType() const { return blueType; }
     virtual void setBlueType(BlueType type) { blueType = type; }

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "ui/DialogFactory.h"
 
 namespace {
 
@@ -203,5 +204,5 @@ void BlueService::showDialog(const std::string& title, const std::string& text, 
         handler(title, text, std::move(callback), onlyOk, name);
         return;
     }
-    engine::log("dialog %s: %s", name.c_str(), text.c_str());
+    DialogFactory::getInstance()->showDialog(title, text, std::move(callback), nullptr, onlyOk, name, "OK", "Cancel");
 }

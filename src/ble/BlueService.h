@@ -79,7 +79,7 @@ public:
     void bytesReceived(unsigned char* frame, int size);
     void deviceDisconnected();
 
-    // Dialogs go through the handler the UI layer sets; without one they are only logged.
+    // Dialogs go through the handler set here (tests, the host); without one, the dialog factory.
     void setDialogHandler(DialogHandler handler) { dialogHandler_ = std::move(handler); }
     void showDialog(const std::string& title, const std::string& text, DialogCallback callback, bool onlyOk,
                     const std::string& name);

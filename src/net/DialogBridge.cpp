@@ -2,6 +2,7 @@
 
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
+#include "ui/DialogFactory.h"
 
 namespace {
 
@@ -18,15 +19,29 @@ void DialogBridge::showNetworkError(bool hasCallback) {
     const Hooks& h = hooks();
     const bool sceneRunning =
         h.isSceneRunning ? h.isSceneRunning() : engine::Director::getInstance()->getRunningScene() != nullptr;
-    if (!shouldShowNetworkError(hasCallback, sceneRunning) || !h.showDialog) return;
+    if (!shouldShowNetworkError(hasCallback, sceneRunning)) return;
     CommonManager* common = CommonManager::getInstance();
-    h.showDialog(common->getStringByName("toast"), common->getStringByName("networkError"));
+    const std::string title = common->getStringByName("toast");
+    const std::string text = common->getStringByName("networkError");
+    if (h.showDialog) {
+        h.showDialog(title, text);
+        return;
+    }
+    DialogFactory::getInstance()->showDialog(title, text, [](int) {}, nullptr, false, "dialog", "OK", "Cancel");
 }
 
 void DialogBridge::showLoading() {
-    if (hooks().showLayer) hooks().showLayer(kLoadingLayer, kLoadingLayerType);
+    if (hooks().showLayer) {
+        hooks().showLayer(kLoadingLayer, kLoadingLayerType);
+        return;
+    }
+    DialogFactory::getInstance()->showLayer(kLoadingLayer, kLoadingLayerType, nullptr);
 }
 
 void DialogBridge::removeLoading() {
-    if (hooks().removeLayer) hooks().removeLayer(kLoadingLayer);
+    if (hooks().removeLayer) {
+        hooks().removeLayer(kLoadingLayer);
+        return;
+    }
+    DialogFactory::getInstance()->removeLayer(kLoadingLayer, nullptr);
 }

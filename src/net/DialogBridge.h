@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-// The dialog-factory calls of the server client and the login service, routed through hooks until
-// the dialog factory is wired in: the network-error dialog and the "loading" layer. Without hooks
-// nothing is shown; without a scene query the director's running scene counts. Main thread only.
+// The dialog-factory calls of the server client and the login service: the network-error dialog
+// and the "loading" layer. Each goes to the dialog factory unless a hook replaces it (tests); the
+// scene query defaults to the director's running scene. Main thread only.
 class DialogBridge {
 public:
     struct Hooks {

@@ -5,6 +5,8 @@
 #include "core/CommonManager.h"
 #include "engine/base/Log.h"
 #include "platform/ToolPlugin.h"
+#include "ui/DialogFactory.h"
+#include "ui/PopMenu.h"
 
 ToolService* ToolService::getInstance() {
     static ToolService* instance = nullptr;
@@ -60,15 +62,20 @@ void ToolService::updateToast() {
     const std::string title = common->getStringByName("toast");
     const std::string text = common->getStringByName("versionUpdate");
     const std::string okText = common->getStringByName("upgrade");
-    if (!updateDialog_) {
-        engine::log("ToolService::updateToast: no dialog to show");
-        return;
-    }
     // Whatever the button, the store opens.
-    updateDialog_(title, text, okText, [](int) {
+    auto openStore = [](int) {
         ToolService* service = ToolService::getInstance();
         if (service->plugin) service->plugin->gotoAppStore(true);
-    });
+    };
+    if (updateDialog_) {
+        updateDialog_(title, text, okText, openStore);
+        return;
+    }
+    PopMenu* dialog = DialogFactory::getInstance()->showDialog(title, text, openStore, nullptr, false, "dialog", "OK",
+                                                               "Cancel");
+    if (!dialog) return;
+    dialog->showOnly(true);
+    dialog->setOkTx(okText);
 }
 
 void ToolService::updateVersion(const std::string& first, const std::string& second, const std::string& url) {

@@ -18,7 +18,7 @@ class ToolService : public engine::Ref {
 public:
     using PhotoCallback = std::function<void(bool)>;
     // Shows the store-update offer: title and message texts, OK only with the given label; the
-    // handler gets the button value. Wired to the dialog factory at start-up.
+    // handler gets the button value. Without one set, the dialog factory shows it.
     using UpdateDialog = std::function<void(const std::string& title, const std::string& text,
                                             const std::string& okText, std::function<void(int)> handler)>;
 

@@ -46,6 +46,12 @@ BleRig::BleRig() {
     for (const char* file : {"ch", "hk", "en", "ru", "sp"}) {
         std::ofstream(folder_ / "res" / "data" / (std::string(file) + ".xml")) << kTable;
     }
+    // The connection host's layout, which the not-connected prompts open.
+    for (const char* file : {"csb/ble/bluetoothCommon.csb", "ui/ble/ble_return.png"}) {
+        const std::filesystem::path target = folder_ / "res" / file;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(ORRIN_RES_DIR) / file, target);
+    }
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(folder_.string());
     files->setWritablePath((folder_ / "writable").string());
