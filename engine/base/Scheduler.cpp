@@ -171,17 +171,19 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    std::vector<TargetState*> states;
-    states.reserve(states_.size());
-    for (auto& entry : states_) states.push_back(entry.second.get());
-    for (TargetState* state : states) {
-        std::vector<Timer*> timers = state->timers;
-        for (Timer* timer : timers) killTimer(*timer);
+    // Collect first: killing a target's last entry frees its state.
+    std::vector<Timer*> timers;
+    std::vector<PerFrame*> perFrame;
+    for (auto& entry : states_) {
+        TargetState* state = entry.second.get();
+        timers.insert(timers.end(), state->timers.begin(), state->timers.end());
         if (state->perFrame && state->perFrame->priority != PRIORITY_ACTIONS &&
             state->perFrame->priority != PRIORITY_SYSTEM) {
-            killPerFrame(*state->perFrame);
+            perFrame.push_back(state->perFrame);
         }
     }
+    for (Timer* timer : timers) killTimer(*timer);
+    for (PerFrame* entry : perFrame) killPerFrame(*entry);
     if (!updating_) compact();
 }
 

@@ -93,6 +93,8 @@ void Node::addChild(Node* child, int localZOrder) {
     child->parent_ = this;
     insertChild(child, localZOrder);
     if (running_) {
+        // The child's onEnter may take it out again, and that must not free it under our feet.
+        RefPtr<Node> hold(child);
         sceneGraphChanged();
         child->onEnter();
         if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();

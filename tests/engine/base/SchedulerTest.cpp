@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/action/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
@@ -175,4 +176,43 @@ TEST_F(SchedulerTest, NodeSchedulesWaitForTheRunningSceneAndStopWithCleanup) {
     node->removeFromParent();
     EXPECT_FALSE(node->isScheduled("n"));
     node->release();
+}
+
+namespace {
+
+// A service that is not a node, stepped every frame for the life of the process.
+struct Queue : engine::Ref {
+    void update(float dt) {
+        ++frames;
+        elapsed += dt;
+    }
+    int frames = 0;
+    float elapsed = 0.0f;
+};
+
+}  // namespace
+
+TEST_F(SchedulerTest, PlainObjectsGetTheirUpdateEveryFrame) {
+    Queue queue;
+    scheduler->scheduleUpdate(&queue, 0, false);
+    EXPECT_TRUE(scheduler->isUpdateScheduled(&queue));
+    frames.step(129);
+    EXPECT_EQ(queue.frames, 129);
+    EXPECT_FLOAT_EQ(queue.elapsed, 129 * kDt);
+    scheduler->unscheduleUpdate(&queue);
+    frames.step();
+    EXPECT_EQ(queue.frames, 129);
+}
+
+TEST_F(SchedulerTest, UnscheduleAllKeepsTheActionStep) {
+    Target a, b;
+    int calls = 0;
+    scheduler->schedule([&](float) { ++calls; }, &a, 0.0f, false, "one");
+    scheduler->schedule([&](float) { ++calls; }, &b, 0.5f, false, "two");
+    scheduler->schedulePerFrame([&](float) { ++calls; }, &b, 0, false);
+    scheduler->unscheduleAll();
+    frames.step(64);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scheduler->timerCount(), 0u);
+    EXPECT_TRUE(scheduler->isUpdateScheduled(engine::Director::getInstance()->getActionManager()));
 }
