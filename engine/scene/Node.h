@@ -62,15 +62,16 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // Direct children only.
-    Node* getChildByName(const std::string& name) const;
+    // Direct children only. Containers that keep their children inside an inner node (scroll
+    // views) answer for those.
+    virtual Node* getChildByName(const std::string& name) const;
     template <class T>
     T* getChildByName(const std::string& name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
-    Node* getChildByTag(int tag) const;
-    const std::vector<Node*>& getChildren() const { return children_; }
-    size_t getChildrenCount() const { return children_.size(); }
+    virtual Node* getChildByTag(int tag) const;
+    virtual const std::vector<Node*>& getChildren() const { return children_; }
+    virtual size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     // Highest local z-order among the children; 0 when there are none.
     int getHighestChildZOrder() const;

@@ -1,0 +1,116 @@
+#include "engine/ui/Button.h"
+
+#include "engine/base/Log.h"
+
+namespace engine::ui {
+
+Button* Button::create() { return createObject<Button>(); }
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       TextureResType type) {
+    return createObject<Button>(normal, pressed, disabled, type);
+}
+
+Button::Button() = default;
+
+Button::~Button() = default;
+
+bool Button::init() { return init(std::string(), std::string(), std::string()); }
+
+bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                  TextureResType type) {
+    normal_ = Scale9Sprite::create();
+    pressed_ = Scale9Sprite::create();
+    disabled_ = Scale9Sprite::create();
+    title_ = Label::create();
+    if (!normal_ || !pressed_ || !disabled_ || !title_ || !Widget::init()) return false;
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setScale9Enabled(false);
+    title_->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    ignoreContentAdaptWithSize(true);
+    loadTextures(normal, pressed, disabled, type);
+    setTouchEnabled(true);
+    return true;
+}
+
+void Button::loadInto(Scale9Sprite* renderer, const std::string& file, TextureResType type) {
+    if (type == TextureResType::PLIST && !file.empty()) {
+        log("Button: sprite-sheet frame \"%s\" is not supported; showing nothing", file.c_str());
+        renderer->setTexture(std::string());
+    } else {
+        renderer->setTexture(file);
+    }
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
+    loadTextureNormal(normal, type);
+    loadTexturePressed(pressed, type);
+    loadTextureDisabled(disabled, type);
+}
+
+void Button::loadTextureNormal(const std::string& file, TextureResType type) {
+    loadInto(normal_.get(), file, type);
+    updateContentSizeFromRenderer();
+    onSizeChanged();
+}
+
+void Button::loadTexturePressed(const std::string& file, TextureResType type) {
+    loadInto(pressed_.get(), file, type);
+    onSizeChanged();
+}
+
+void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
+    loadInto(disabled_.get(), file, type);
+    onSizeChanged();
+}
+
+void Button::setScale9Enabled(bool enabled) {
+    if (scale9Enabled_ == enabled) return;
+    scale9Enabled_ = enabled;
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setScale9Enabled(enabled);
+    lockCustomSizeForScale9(enabled);
+}
+
+void Button::setCapInsets(const Rect& capInsets) {
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setCapInsets(capInsets);
+}
+
+void Button::setTitleText(const std::string& text) {
+    title_->setString(text);
+    if (normal_->getFileName().empty()) updateContentSizeFromRenderer();
+}
+
+void Button::setTitleFontSize(float size) {
+    title_->setFontSize(size);
+    if (normal_->getFileName().empty()) updateContentSizeFromRenderer();
+}
+
+void Button::setTitleColor(const Color3B& color) { title_->setTextColor(Color4B(color, title_->getTextColor().a)); }
+
+Scale9Sprite* Button::getVirtualRenderer() {
+    switch (getDisplayState()) {
+        case DisplayState::DISABLED:
+            return disabled_->getFileName().empty() ? normal_.get() : disabled_.get();
+        case DisplayState::PRESSED:
+            return pressed_->getFileName().empty() ? normal_.get() : pressed_.get();
+        case DisplayState::NORMAL:
+            break;
+    }
+    return normal_.get();
+}
+
+Size Button::getVirtualRendererSize() const {
+    if (!normal_) return Size::ZERO;
+    if (!normal_->getFileName().empty()) return normal_->getOriginalSize();
+    // Without a picture the button is as big as its title.
+    return title_ ? title_->getContentSize() : Size::ZERO;
+}
+
+void Button::onSizeChanged() {
+    if (!normal_) return;
+    const Size& size = getContentSize();
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setContentSize(size);
+    title_->setPosition(size.width * 0.5f, size.height * 0.5f);
+}
+
+}  // namespace engine::ui
