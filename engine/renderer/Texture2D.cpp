@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/Image.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ bool Texture2D::readPngSize(const uint8_t* data, size_t size, int& width, int& h
 bool Texture2D::initWithFile(const std::string& fullPath) {
     path_ = fullPath;
     width_ = height_ = 0;
+    pixels_.clear();
     std::ifstream in(fullPath, std::ios::binary);
     uint8_t header[kPngHeaderBytes] = {};
     if (!in || !in.read(reinterpret_cast<char*>(header), sizeof(header))) {
@@ -50,6 +52,22 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     }
     width_ = w;
     height_ = h;
+    return true;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    width_ = height_ = 0;
+    pixels_.clear();
+    path_.clear();
+    if (!image || image->isEmpty()) {
+        log("Texture2D: no image to make a texture from");
+        return false;
+    }
+    path_ = image->getFilePath();
+    width_ = image->getWidth();
+    height_ = image->getHeight();
+    premultiplied_ = image->isPremultipliedAlpha();
+    pixels_.assign(image->getData(), image->getData() + image->getDataLen());
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace engine {
@@ -9,9 +12,14 @@ namespace engine {
 TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::resolve(const std::string& path) const {
-    if (path.empty() || !resolver_) return path;
-    std::string resolved = resolver_(path);
+    if (path.empty()) return path;
+    std::string resolved = resolver_ ? resolver_(path) : FileUtils::getInstance()->fullPathForFilename(path);
     return resolved.empty() ? path : resolved;
+}
+
+TextureCache::Map::const_iterator TextureCache::find(const std::string& key) const {
+    auto it = textures_.find(resolve(key));
+    return it != textures_.end() ? it : textures_.find(key);
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -28,13 +36,37 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
-    auto it = textures_.find(resolve(path));
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (key.empty()) {
+        log("TextureCache: an image needs a key");
+        return nullptr;
+    }
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    if (!texture->initWithImage(image)) {
+        delete texture;
+        return nullptr;
+    }
+    textures_.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = find(key);
     return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) {
-    auto it = textures_.find(resolve(path));
+std::string TextureCache::getKeyForTexture(const Texture2D* texture) const {
+    for (const auto& entry : textures_) {
+        if (entry.second == texture) return entry.first;
+    }
+    return {};
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = find(key);
     if (it == textures_.end()) return;
     Texture2D* texture = it->second;
     textures_.erase(it);
@@ -42,6 +74,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
             textures_.erase(it);
@@ -65,7 +98,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-    std::unordered_map<std::string, Texture2D*> textures;
+    Map textures;
     textures.swap(textures_);
     for (auto& entry : textures) entry.second->release();
 }

@@ -8,10 +8,15 @@
 
 namespace engine {
 
+class Image;
 class Texture2D;
 
-// Textures by file. A path goes through the resolver (by default the path as given; the file
-// service plugs its search-path lookup in here) and the resolved path is the cache key.
+// Textures by key; the cache holds one reference to each texture it keeps.
+//
+// A picture file goes through the resolver and its resolved path is the key. The default resolver
+// is the file utilities' search-path lookup; a name that does not resolve is used as given. Images
+// are kept under the key given. Lookups and removals by key try the resolved name first, then the
+// key as given, so both kinds of entry are found.
 class TextureCache : public Ref {
 public:
     using PathResolver = std::function<std::string(const std::string&)>;
@@ -19,14 +24,20 @@ public:
     TextureCache() = default;
     ~TextureCache() override;
 
+    // Replaces the default resolver; an empty function restores it.
     void setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
     std::string resolve(const std::string& path) const;
 
     // Never null. An unreadable picture is logged and gives an empty texture that is not cached,
     // so a file that appears later is read then.
     Texture2D* addImage(const std::string& path);
-    Texture2D* getTextureForKey(const std::string& path) const;
-    void removeTextureForKey(const std::string& path);
+    // A texture of the image's pixels under key. An existing texture of that key is returned as
+    // it is (remove it first to replace it). Null for a null or empty image or an empty key.
+    Texture2D* addImage(Image* image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    // The key a cached texture is kept under; empty when it is not cached.
+    std::string getKeyForTexture(const Texture2D* texture) const;
+    void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
     // Drops textures nothing else holds.
     void removeUnusedTextures();
@@ -34,8 +45,11 @@ public:
     size_t count() const { return textures_.size(); }
 
 private:
+    using Map = std::unordered_map<std::string, Texture2D*>;
+    Map::const_iterator find(const std::string& key) const;
+
     PathResolver resolver_;
-    std::unordered_map<std::string, Texture2D*> textures_;
+    Map textures_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/renderer/GLProgramState.h"
 
 namespace engine {
 
@@ -479,5 +480,9 @@ void Node::onTouchCancelled(Touch*, Event*) {}
 Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
 ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
 EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+void Node::setGLProgramState(GLProgramState* state) { programState_ = state; }
+
+GLProgramState* Node::getGLProgramState() const { return programState_.get(); }
 
 }  // namespace engine

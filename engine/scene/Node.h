@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color3B.h"
@@ -21,6 +22,7 @@ class Action;
 class ActionManager;
 class Event;
 class EventDispatcher;
+class GLProgramState;
 class Touch;
 
 // A node of the scene graph.
@@ -220,6 +222,10 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
+    // --- drawing state (recorded; nothing is drawn). Retained; null until one is set.
+    void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const;
+
     // Public so createObject and subclasses' factories can construct; prefer create().
     Node();
 
@@ -283,6 +289,8 @@ private:
     // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
     unsigned int eventOrder_ = 0;
     unsigned int eventListenerCount_ = 0;
+
+    RefPtr<GLProgramState> programState_;
 };
 
 }  // namespace engine
