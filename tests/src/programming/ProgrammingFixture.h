@@ -12,6 +12,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/loader/LayoutLoader.h"
+#include "engine/media/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
@@ -39,6 +40,7 @@ protected:
         engine::UserDefault::getInstance()->reset();
         testing_support::EngineReset::run();
         engine::LayoutLoader::getInstance()->reset();
+        engine::SimpleAudioEngine::getInstance()->reset();
         resetProgramming();
         scene_ = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene_);
