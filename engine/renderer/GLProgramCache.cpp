@@ -1,5 +1,7 @@
 #include "engine/renderer/GLProgramCache.h"
 
+#include <new>
+
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 
@@ -13,12 +15,16 @@ GLProgramCache* GLProgramCache::getInstance() {
 GLProgramCache::GLProgramCache() { loadDefaultGLPrograms(); }
 
 void GLProgramCache::loadDefaultGLPrograms() {
-    addGLProgram(GLProgram::createWithByteArrays(GLProgram::POSITION_TEXTURE_COLOR_VERT,
-                                                 GLProgram::POSITION_TEXTURE_COLOR_FRAG),
-                 GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    addGLProgram(GLProgram::createWithByteArrays(GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT,
-                                                 GLProgram::POSITION_TEXTURE_COLOR_FRAG),
-                 GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    // Made without the frame's pool, so building the cache leaves nothing pending there.
+    auto add = [this](const char* vertex, const char* fragment, const char* key) {
+        auto* program = new (std::nothrow) GLProgram();
+        if (program && program->initWithByteArrays(vertex, fragment)) addGLProgram(program, key);
+        if (program) program->release();
+    };
+    add(GLProgram::POSITION_TEXTURE_COLOR_VERT, GLProgram::POSITION_TEXTURE_COLOR_FRAG,
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    add(GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT, GLProgram::POSITION_TEXTURE_COLOR_FRAG,
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
