@@ -169,7 +169,7 @@ TEST_F(VariablesTest, AFailedWriteIsReportedAndTheChangeStaysInMemory) {
     writeFile(temp_ + "plain", "x");
     engine::FileUtils::getInstance()->setWritablePath(temp_ + "plain/");
     EXPECT_FALSE(data()->addVariable({2, 0, "unsaved", 0}));
-    EXPECT_FALSE(data()->deleteVariable({3, 0, "", 0}));
+    EXPECT_FALSE(data()->deleteVariable({4000, 0, "", 0}));
     ASSERT_EQ(data()->getVariableData().size(), 10u);
     EXPECT_EQ(data()->getVariableData()[9].variableName, "unsaved");
 }
