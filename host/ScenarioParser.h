@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     static bool isNumber(const std::string& text);
     static bool isCount(const std::string& text);
     static bool isInteger(const std::string& text);
+    // Bytes as hex digit pairs, blanks allowed between pairs ("50 02 0A", "50020A"); at least one.
+    static bool parseHex(const std::string& text, std::vector<uint8_t>& bytes);
 };
 
 }  // namespace host
