@@ -213,7 +213,7 @@ bool checkWord(const std::string& word, const std::string& kind, const std::stri
     } else if (kind == "V4" || kind == "V7") {
         good = isDotted(word, kind == "V4" ? 4 : 7);
         need = kind == "V4" ? "four bytes, e.g. 1.0.2.3" : "seven bytes, e.g. 20.12.3.5.0.9.7";
-    } else if (kind.find('|') != std::string::npos) {
+    } else if (kind != "W") {  // one of the words a|b|c (or just one)
         good = false;
         std::stringstream choices(kind);
         std::string choice;
