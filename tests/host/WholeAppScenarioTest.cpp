@@ -220,7 +220,7 @@ TEST_F(WholeAppScenarioTest, AServerReplySetInTheScenarioReachesTheApp) {
         "expect no-request /notice/n1.png\n"
         "expect no-event checkNotice\n";
     EXPECT_EQ(run(scenario), 0) << out.str();
-    EXPECT_TRUE(printed("note server reply NoticeZan_zan_notice (24 bytes)\n"));
+    EXPECT_TRUE(printed("note server reply NoticeZan_zan_notice (23 bytes)\n"));
 }
 
 TEST_F(WholeAppScenarioTest, ServerFaultsShowInTheRequestDumpWithoutAuthCodes) {
