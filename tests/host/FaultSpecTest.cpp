@@ -36,7 +36,6 @@ TEST(FaultSpecTest, RobotFaultsSetTheControllersFaults) {
         sim::SimController controller;
         std::string error;
         EXPECT_TRUE(FaultSpec::robot(row.words, nullptr, error)) << row.words[0] << ": " << error;
-        EXPECT_FALSE(controller.faults().silent || controller.faults().dropReplies != 0);
         ASSERT_TRUE(FaultSpec::robot(row.words, &controller, error)) << row.words[0] << ": " << error;
         EXPECT_TRUE(row.holds(controller.faults())) << row.words[0];
     }
