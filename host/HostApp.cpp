@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "net/DialogBridge.h"
+#include "net/RequestClock.h"
 #include "sim/server/AppServer.h"
 
 namespace host {
@@ -45,6 +46,7 @@ HostApp::HostApp(Options options, std::ostream& out)
 HostApp::~HostApp() {
     log_.detach();
     DialogBridge::resetHooks();
+    if (!options_.realtime) RequestClock::reset();
     if (hooked_) BlueService::getInstance()->setDialogHandler({});
     if (robot_) {
         robot_->detachFromFrameLoop();
@@ -120,6 +122,8 @@ bool HostApp::setUp() {
     hooks.removeLayer = [this](const std::string& name) { log_.add("layer", name + " removed"); };
     DialogBridge::setHooks(hooks);
 
+    if (!options_.realtime) RequestClock::setSource([this] { return kWallClockStart + static_cast<long>(now()); });
+
     engine::Application::setStartupHook([] { androidAppInit(&android::JavaLayer::getInstance()->env()); });
     log_.attach();
     nextFrame_ = std::chrono::steady_clock::now();
@@ -159,6 +163,7 @@ void HostApp::stepFrame() {
     if (!options_.realtime) waitForNetwork();
     log_.poll();
     pollServer();
+    pollRobot();
 }
 
 void HostApp::waitForNetwork() {
@@ -187,6 +192,7 @@ void HostApp::pollServer() {
     // poll are listed by route, which keeps the output the same from run to run.
     std::vector<sim::RecordedRequest> answered;
     for (sim::RecordedRequest& request : server_->requests()) {
+        requestTimes_.emplace(request.sequence, now());
         if (request.status != 0 && serverSeen_.insert(request.sequence).second) answered.push_back(std::move(request));
     }
     std::sort(answered.begin(), answered.end(), [](const sim::RecordedRequest& a, const sim::RecordedRequest& b) {
@@ -195,6 +201,23 @@ void HostApp::pollServer() {
     for (const sim::RecordedRequest& request : answered) {
         log_.add("request", request.method + " " + request.route + " -> " + std::to_string(request.status) + " " +
                                 request.outcome);
+    }
+}
+
+double HostApp::requestTime(int sequence) const {
+    auto it = requestTimes_.find(sequence);
+    return it == requestTimes_.end() ? now() : it->second;
+}
+
+void HostApp::pollRobot() {
+    if (!robot_) return;
+    const std::vector<sim::SimReceived>& received = robot_->controller().received();
+    // The controller's records were cleared: start over with what it has now.
+    if (received.size() < robotSeen_) robotSeen_ = 0;
+    for (; robotSeen_ < received.size(); ++robotSeen_) {
+        sim::SimReceived frame = received[robotSeen_];
+        frame.time = now();
+        robotFrames_.push_back(std::move(frame));
     }
 }
 

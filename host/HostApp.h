@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/DialogRecorder.h"
 #include "host/EventLog.h"
+#include "sim/SimReceived.h"
 
 namespace android {
 class SimRadio;
@@ -26,6 +29,9 @@ namespace host {
 class HostApp {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // On the virtual clock the phone's wall clock (what signed requests carry) reads this plus
+    // the clock's whole seconds, so that runs are alike.
+    static constexpr long kWallClockStart = 1700000000;
 
     struct Options {
         // Empty: a fresh temporary folder, removed again when the host ends.
@@ -73,6 +79,15 @@ public:
     sim::AppServer* server() const { return server_.get(); }
     std::ostream& out() { return out_; }
 
+    // What the robot received, each frame with the clock time of the frame (or command) that
+    // wrote it rather than the controller's own clock. pollRobot() takes in the new ones; the
+    // host runs it after every frame, the runner after every command.
+    void pollRobot();
+    const std::vector<sim::SimReceived>& robotFrames() const { return robotFrames_; }
+    // The clock time the host first saw a server request (its sequence number) at; now() for
+    // one not seen yet.
+    double requestTime(int sequence) const;
+
 private:
     void waitForNetwork();
     // The local server's requests, once answered.
@@ -91,6 +106,9 @@ private:
     uint64_t frames_ = 0;
     bool networkSlow_ = false;
     std::set<int> serverSeen_;
+    std::map<int, double> requestTimes_;
+    std::vector<sim::SimReceived> robotFrames_;
+    size_t robotSeen_ = 0;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace host {
 // is "#" are skipped. Words are separated by blanks; a word in double quotes may hold blanks or
 // be empty (""). A free text at the end of a line (set, store, expect text/store/dialog, echo)
 // runs to the end of the line, blanks kept, trimmed; in double quotes as a whole it is taken
-// literally. Every line is checked for its command, its number of words and its numbers; a bad
+// literally. Hex bytes (expect frame) and fault words (robot fault, server fault) take the rest of
+// the words. Every line is checked for its command, its number of words and its numbers; a bad
 // line is an error with its number, and parsing goes on so that all errors are reported.
 class ScenarioParser {
 public:
@@ -33,6 +35,8 @@ public:
     static bool isNumber(const std::string& text);
     static bool isCount(const std::string& text);
     static bool isInteger(const std::string& text);
+    // Bytes as hex digit pairs, blanks allowed between pairs ("50 02 0A", "50020A"); at least one.
+    static bool parseHex(const std::string& text, std::vector<uint8_t>& bytes);
 };
 
 }  // namespace host

@@ -1,6 +1,8 @@
 #include "host/ScenarioRunner.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +20,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "host/FaultSpec.h"
 #include "host/HostApp.h"
 #include "host/HostSettings.h"
 #include "host/NodeQuery.h"
 #include "host/ScenarioParser.h"
+#include "sim/SimFrameDump.h"
 #include "sim/server/AppServer.h"
 
 namespace host {
@@ -37,6 +41,30 @@ std::string pointText(const engine::Vec2& p) {
 }
 
 engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+// "1.0.2.3" into its bytes; the parser has checked the form.
+template <size_t N>
+std::array<uint8_t, N> dottedBytes(const std::string& text) {
+    std::array<uint8_t, N> bytes{};
+    std::stringstream pieces(text);
+    std::string piece;
+    for (size_t i = 0; i < N && std::getline(pieces, piece, '.'); ++i) {
+        bytes[i] = static_cast<uint8_t>(std::atoi(piece.c_str()));
+    }
+    return bytes;
+}
+
+std::string dottedText(const std::array<uint8_t, 4>& bytes) {
+    std::string text;
+    for (uint8_t b : bytes) text += (text.empty() ? "" : ".") + std::to_string(b);
+    return text;
+}
+
+std::string timeText(double time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "[%9.3f] ", time);
+    return text;
+}
 
 }  // namespace
 
@@ -58,6 +86,7 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::handlers()
         {"answer", &ScenarioRunner::doAnswer},
         {"app", &ScenarioRunner::doApp},
         {"robot", &ScenarioRunner::doRobot},
+        {"server", &ScenarioRunner::doServer},
         {"echo", &ScenarioRunner::doEcho},
         {"expect", &ScenarioRunner::doExpect},
         {"dump", &ScenarioRunner::doDump},
@@ -85,6 +114,8 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::expectatio
         {"sound", &ScenarioRunner::expectSound},
         {"request", &ScenarioRunner::expectRequest},
         {"no-request", &ScenarioRunner::expectNoRequest},
+        {"frame", &ScenarioRunner::expectFrame},
+        {"speed", &ScenarioRunner::expectSpeed},
     };
     return table;
 }
@@ -93,13 +124,16 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::dumps() {
     static const std::map<std::string, Handler> table = {
         {"tree", &ScenarioRunner::dumpTree},     {"store", &ScenarioRunner::dumpStore},
         {"events", &ScenarioRunner::dumpEvents}, {"calls", &ScenarioRunner::dumpCalls},
-        {"dialogs", &ScenarioRunner::dumpDialogs},
+        {"dialogs", &ScenarioRunner::dumpDialogs}, {"frames", &ScenarioRunner::dumpFrames},
+        {"requests", &ScenarioRunner::dumpRequests},
     };
     return table;
 }
 
-bool ScenarioRunner::runsBeforeLaunch(const std::string& name) {
-    return name == "set" || name == "store" || name == "echo";
+bool ScenarioRunner::runsBeforeLaunch(const ScenarioCommand& command) {
+    const std::string& name = command.name;
+    if (name == "robot") return command.args[0] != "connect" && command.args[0] != "drop";
+    return name == "set" || name == "store" || name == "echo" || name == "server";
 }
 
 bool ScenarioRunner::ensureLaunched() {
@@ -111,12 +145,14 @@ int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
     autoLaunch_ = launchesByItself_ && std::none_of(commands.begin(), commands.end(),
                                                     [](const ScenarioCommand& c) { return c.name == "launch"; });
     for (const ScenarioCommand& command : commands) {
-        if (!runsBeforeLaunch(command.name)) ensureLaunched();
+        if (!runsBeforeLaunch(command)) ensureLaunched();
         auto it = handlers().find(command.name);
         std::string failure;
         if (it == handlers().end()) {
             failure = "unknown command \"" + command.name + "\"";
         } else if ((this->*(it->second))(command, failure)) {
+            // What the command made the app write to the robot carries its time.
+            app_.pollRobot();
             continue;
         }
         app_.out() << "FAIL line " << command.line << ": " << failure << "\n";
@@ -261,8 +297,16 @@ bool ScenarioRunner::doAnswer(const ScenarioCommand& command, std::string& failu
 }
 
 bool ScenarioRunner::doApp(const ScenarioCommand& command, std::string&) {
-    // The title bar's Bluetooth button, until the home scene is there to be tapped.
-    if (command.args[0] == "initBlue") CommonManager::getInstance()->initBlue();
+    // The app's entries, until the home scene and the robot screens are there to be tapped.
+    const std::string& entry = command.args[0];
+    CommonManager* common = CommonManager::getInstance();
+    if (entry == "initBlue") {
+        common->initBlue();
+    } else if (entry == "changeVoice") {
+        common->changeVoice(std::atoi(command.args[1].c_str()));
+    } else if (entry == "changeSpeed") {
+        common->changeSpeed(std::atoi(command.args[1].c_str()), std::atoi(command.args[2].c_str()));
+    }
     app_.log().poll();
     return true;
 }
@@ -273,15 +317,83 @@ bool ScenarioRunner::doRobot(const ScenarioCommand& command, std::string& failur
         failure = "robot: the simulated robot is not plugged in";
         return false;
     }
-    if (command.args[0] == "connect") {
-        if (!robot->connect(robot->controller().address())) {
+    sim::SimController& controller = robot->controller();
+    const std::string& action = command.args[0];
+    std::string note = "robot";
+    for (const std::string& arg : command.args) note += " " + arg;
+    if (action == "connect") {
+        if (!robot->connect(controller.address())) {
             failure = "robot: the controller does not take a connection now";
             return false;
         }
-    } else {
-        robot->controller().dropLink();
+    } else if (action == "drop") {
+        controller.dropLink();
+    } else if (action == "module") {
+        // Distinct units give distinct identities, which the app tells modules apart by.
+        const int type = std::atoi(command.args[1].c_str());
+        const auto colour = static_cast<uint8_t>(std::atoi(command.args[2].c_str()));
+        const auto colour2 =
+            static_cast<uint8_t>(command.args.size() > 3 ? std::atoi(command.args[3].c_str()) : 0);
+        const std::array<uint8_t, 4> version =
+            command.args.size() > 4 ? dottedBytes<4>(command.args[4]) : std::array<uint8_t, 4>{1, 0, 0, 0};
+        const auto unit = static_cast<uint32_t>(controller.modules().size() + 1);
+        const sim::SimModule module = sim::SimModule::ofType(type, unit, colour, colour2, version);
+        controller.addModule(module);
+        note = "robot module " + std::to_string(unit) + ": type " + std::to_string(module.typeCode()) +
+               " identity " + sim::SimFrameDump::hex(module.identity.data(), module.identity.size()) + " colour " +
+               std::to_string(colour) + "/" + std::to_string(colour2) + " version " + dottedText(module.version);
+    } else if (action == "modules") {
+        controller.setModules({});
+    } else if (action == "serial") {
+        controller.setSerial(dottedBytes<7>(command.args[1]));
+    } else if (action == "version") {
+        controller.setVersion(dottedBytes<4>(command.args[1]));
+    } else if (action == "fault") {
+        const std::vector<std::string> words(command.args.begin() + 1, command.args.end());
+        if (!FaultSpec::robot(words, &controller, failure)) {
+            failure = "robot fault: " + failure;
+            return false;
+        }
     }
-    app_.log().add("note", "robot " + command.args[0]);
+    app_.log().add("note", note);
+    return true;
+}
+
+bool ScenarioRunner::doServer(const ScenarioCommand& command, std::string& failure) {
+    sim::AppServer* server = app_.server();
+    if (!server) {
+        failure = "server: the local server is not running";
+        return false;
+    }
+    const std::string& action = command.args[0];
+    const auto& args = command.args;
+    std::string note = "server " + action;
+    sim::ServerFault fault;
+    if (action == "reply") {
+        server->setReply(args[1], args[2], args[3]);
+        note += " " + args[1] + "_" + args[2] + " (" + std::to_string(args[3].size()) + " bytes)";
+    } else if (action == "clear") {
+        server->clearOverrides();
+    } else {
+        // fault CON ACT ..., fault all ..., file-fault PATH ...
+        const size_t first = action == "fault" ? 3 : (action == "fault all" ? 1 : 2);
+        const std::vector<std::string> words(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+        if (!FaultSpec::server(words, &fault, failure)) {
+            failure = "server " + action + ": " + failure;
+            return false;
+        }
+        if (action == "fault") {
+            server->setFault(args[1], args[2], fault);
+            note += " " + args[1] + "_" + args[2];
+        } else if (action == "fault all") {
+            server->setGlobalFault(fault);
+        } else {
+            server->setFileFault(args[1], fault);
+            note += " " + args[1];
+        }
+        note += ": " + fault.describe();
+    }
+    app_.log().add("note", note);
     return true;
 }
 
@@ -498,6 +610,40 @@ bool ScenarioRunner::expectNoRequest(const ScenarioCommand& command, std::string
     return false;
 }
 
+bool ScenarioRunner::expectFrame(const ScenarioCommand& command, std::string& failure) {
+    if (!app_.robot()) {
+        failure = "the simulated robot is not plugged in";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    ScenarioParser::parseHex(command.args[1], bytes);
+    for (const sim::SimReceived& frame : app_.robotFrames()) {
+        if (frame.bytes == bytes) return true;
+    }
+    failure = "the robot received no frame " + sim::SimFrameDump::hex(bytes) + " (" +
+              std::to_string(app_.robotFrames().size()) + " frames received)";
+    return false;
+}
+
+bool ScenarioRunner::expectSpeed(const ScenarioCommand& command, std::string& failure) {
+    if (!app_.robot()) {
+        failure = "the simulated robot is not plugged in";
+        return false;
+    }
+    const int channel = std::atoi(command.args[1].c_str());
+    const int value = std::atoi(command.args[2].c_str());
+    std::string seen;
+    for (const sim::SimReceived& frame : app_.robotFrames()) {
+        if (frame.request != sim::SimRequest::Speed) continue;
+        if (frame.speed.channel == channel && frame.speed.value == value) return true;
+        seen += (seen.empty() ? "" : ", ") + std::to_string(frame.speed.channel) + "/" +
+                std::to_string(frame.speed.value);
+    }
+    failure = "the robot received no speed message channel " + command.args[1] + " value " + command.args[2] +
+              " (received channel/value: " + (seen.empty() ? "none" : seen) + ")";
+    return false;
+}
+
 // ---------------------------------------------------------------- dumps
 
 bool ScenarioRunner::dumpTree(const ScenarioCommand&, std::string&) {
@@ -531,10 +677,42 @@ bool ScenarioRunner::dumpCalls(const ScenarioCommand&, std::string&) {
 
 bool ScenarioRunner::dumpDialogs(const ScenarioCommand&, std::string&) {
     for (const auto& dialog : app_.dialogs().dialogs()) {
-        char time[32];
-        std::snprintf(time, sizeof time, "[%9.3f] ", dialog.time);
-        app_.out() << time << DialogRecorder::describe(dialog) << (dialog.answered ? " closed" : " open") << "\n";
+        app_.out() << timeText(dialog.time) << DialogRecorder::describe(dialog) << (dialog.answered ? " closed" : " open") << "\n";
     }
+    return true;
+}
+
+bool ScenarioRunner::dumpFrames(const ScenarioCommand&, std::string& failure) {
+    if (!app_.robot()) {
+        failure = "dump frames: the simulated robot is not plugged in";
+        return false;
+    }
+    app_.out() << sim::SimFrameDump::format(app_.robotFrames());
+    return true;
+}
+
+bool ScenarioRunner::dumpRequests(const ScenarioCommand&, std::string& failure) {
+    if (!app_.server()) {
+        failure = "dump requests: the local server is not running";
+        return false;
+    }
+    // Parallel transfers reach the server in any order, so its sequence numbers are left out and
+    // the requests are listed by the time the host saw them, then by route.
+    struct Line {
+        double time;
+        std::string key;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (const sim::RecordedRequest& request : app_.server()->requests()) {
+        std::string text = sim::RequestLog::format(request, false);
+        text.erase(0, text.find(' ') + 1);  // "#N "
+        lines.push_back({app_.requestTime(request.sequence), request.method + " " + request.route, text});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.time != b.time ? a.time < b.time : a.key < b.key;
+    });
+    for (const Line& line : lines) app_.out() << timeText(line.time) << line.text;
     return true;
 }
 

@@ -14,7 +14,7 @@ class HostApp;
 // describes each). Stops at the first failure, printing "FAIL line N: reason".
 //
 // A scenario without a launch command is launched before its first command other than set,
-// store and echo (or at its end when it has no other command).
+// store, echo, server and the robot's configuration (or at its end when it has no other command).
 class ScenarioRunner {
 public:
     enum Exit { kPassed = 0, kFailed = 1, kBadScenario = 2 };
@@ -35,7 +35,7 @@ private:
     static const std::map<std::string, Handler>& handlers();
     static const std::map<std::string, Handler>& expectations();
     static const std::map<std::string, Handler>& dumps();
-    static bool runsBeforeLaunch(const std::string& name);
+    static bool runsBeforeLaunch(const ScenarioCommand& command);
 
     bool ensureLaunched();
 
@@ -53,6 +53,7 @@ private:
     bool doAnswer(const ScenarioCommand& command, std::string& failure);
     bool doApp(const ScenarioCommand& command, std::string& failure);
     bool doRobot(const ScenarioCommand& command, std::string& failure);
+    bool doServer(const ScenarioCommand& command, std::string& failure);
     bool doEcho(const ScenarioCommand& command, std::string& failure);
     bool doExpect(const ScenarioCommand& command, std::string& failure);
     bool doDump(const ScenarioCommand& command, std::string& failure);
@@ -75,6 +76,8 @@ private:
     bool expectSound(const ScenarioCommand& command, std::string& failure);
     bool expectRequest(const ScenarioCommand& command, std::string& failure);
     bool expectNoRequest(const ScenarioCommand& command, std::string& failure);
+    bool expectFrame(const ScenarioCommand& command, std::string& failure);
+    bool expectSpeed(const ScenarioCommand& command, std::string& failure);
     // Requests the local server got on that route; false when no server runs.
     bool serverRequests(const std::string& route, size_t& count, std::string& failure) const;
 
@@ -83,6 +86,8 @@ private:
     bool dumpEvents(const ScenarioCommand& command, std::string& failure);
     bool dumpCalls(const ScenarioCommand& command, std::string& failure);
     bool dumpDialogs(const ScenarioCommand& command, std::string& failure);
+    bool dumpFrames(const ScenarioCommand& command, std::string& failure);
+    bool dumpRequests(const ScenarioCommand& command, std::string& failure);
 
     // Resolves a path under the writable folder; false for an absolute path or one that leaves it.
     bool writablePathOf(const std::string& path, std::string& full, std::string& failure) const;

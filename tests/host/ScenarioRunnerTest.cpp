@@ -306,6 +306,28 @@ TEST_F(ScenarioRunnerTest, DumpsPrintTheTreeTheStoreAndTheRecords) {
     EXPECT_TRUE(printed("--- dump events (line 4)\n[    0.000] host writable "));
 }
 
+TEST_F(ScenarioRunnerTest, RobotAndServerCommandsFailWithoutTheirPeer) {
+    struct Case {
+        const char* line;
+        const char* failure;
+    };
+    const std::vector<Case> table = {
+        {"robot module 17091 3", "robot: the simulated robot is not plugged in"},
+        {"robot fault silent", "robot: the simulated robot is not plugged in"},
+        {"expect frame 50 02", "the simulated robot is not plugged in"},
+        {"expect speed 2 50", "the simulated robot is not plugged in"},
+        {"dump frames", "dump frames: the simulated robot is not plugged in"},
+        {"server reply LoginZan user_login {}", "server: the local server is not running"},
+        {"server fault all refuse", "server: the local server is not running"},
+        {"dump requests", "dump requests: the local server is not running"},
+    };
+    for (const Case& c : table) {
+        out.str("");
+        EXPECT_EQ(run(std::string("echo first\n") + c.line + "\n"), ScenarioRunner::kFailed) << c.line;
+        EXPECT_TRUE(printed(std::string("FAIL line 2: ") + c.failure)) << c.line << "\n" << out.str();
+    }
+}
+
 TEST_F(ScenarioRunnerTest, TheFirstFailureStopsTheScenarioWithItsLineNumber) {
     const std::string text =
         "# a comment\n"

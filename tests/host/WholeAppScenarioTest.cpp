@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -131,6 +133,133 @@ TEST_F(WholeAppScenarioTest, RequestExpectationsNeedTheServer) {
     start(false);
     EXPECT_EQ(run("expect no-request NoticeZan_zan_notice\n"), 1);
     EXPECT_TRUE(printed("FAIL line 1: the local server is not running"));
+}
+
+TEST_F(WholeAppScenarioTest, TheRobotIsConfiguredBeforeTheLaunch) {
+    start(true);
+    const std::string scenario =
+        "robot module 17091 3\n"
+        "robot module 21030 5 2 1.2.0.4\n"
+        "robot serial 20.12.3.5.0.9.8\n"
+        "robot version 0.3.1.0\n"
+        "expect scene SplashScene\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    const sim::SimController& robot = app->robot()->controller();
+    ASSERT_EQ(robot.modules().size(), 2u);
+    EXPECT_EQ(robot.modules()[0].typeCode(), 17091);
+    EXPECT_EQ(robot.modules()[1].typeCode(), 21030);
+    EXPECT_NE(robot.modules()[0].identity, robot.modules()[1].identity);
+    EXPECT_EQ(robot.modules()[1].colour, 5);
+    EXPECT_EQ(robot.modules()[1].colour2, 2);
+    EXPECT_EQ(robot.modules()[1].version, (std::array<uint8_t, 4>{1, 2, 0, 4}));
+    EXPECT_EQ(robot.serial(), (std::array<uint8_t, 7>{20, 12, 3, 5, 0, 9, 8}));
+    EXPECT_EQ(robot.version(), (std::array<uint8_t, 4>{0, 3, 1, 0}));
+    const size_t note = out.str().find("note robot module 1: type 17091 identity 11 09 0A 00 00 00 01 colour 3/0 "
+                                       "version 1.0.0.0\n");
+    ASSERT_NE(note, std::string::npos) << out.str();
+    EXPECT_LT(note, out.str().find("host launch"));
+
+    EXPECT_EQ(run("robot modules clear\n"), 0);
+    EXPECT_TRUE(robot.modules().empty());
+}
+
+TEST_F(WholeAppScenarioTest, FramesTheRobotReceivedAreDumpedOnTheHostClock) {
+    start(true);
+    const std::string scenario =
+        "launch\n"
+        "robot connect\n"
+        "wait 1\n"
+        "app changeVoice 5\n"
+        "app changeSpeed 2 150\n"
+        "frames 1\n"
+        // The controller steps only with the app's frames; the dump keeps to the host clock.
+        "background\n"
+        "wait 2\n"
+        "app changeVoice 7\n"
+        "foreground\n"
+        "expect frame 50 02 0b 57 00 00 01 02 01 09 05\n"
+        "expect speed 2 50\n"
+        "dump frames\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("--- dump frames (line 13)\n"
+                        "     1.000  50 02 0B 57 00 00 01 02 01 09 05  volume 5\n"
+                        "     1.017  91 16  speed channel 2 value 50 (code 150)\n"
+                        "     3.017  50 02 0B 55 00 00 01 02 01 09 07  volume 7\n"
+                        "---\n"))
+        << out.str();
+
+    EXPECT_EQ(run("expect speed 2 51\n"), ScenarioRunner::kFailed);
+    EXPECT_TRUE(printed("FAIL line 1: the robot received no speed message channel 2 value 51 (received "
+                        "channel/value: 2/50)\n"));
+    EXPECT_EQ(run("expect frame 50 02\n"), ScenarioRunner::kFailed);
+    EXPECT_TRUE(printed("FAIL line 1: the robot received no frame 50 02 (3 frames received)\n"));
+}
+
+TEST_F(WholeAppScenarioTest, RobotFaultsActOnTheLink) {
+    start(true);
+    EXPECT_EQ(run("launch\nrobot fault inject 50 02\n"), ScenarioRunner::kFailed);
+    EXPECT_TRUE(printed("FAIL line 2: robot fault: inject: the robot's link is down\n")) << out.str();
+
+    const std::string scenario =
+        "robot connect\n"
+        "wait 1\n"
+        "robot fault drop-after 1\n"
+        "app changeVoice 5\n"
+        "wait 0.5\n"
+        "expect event deviceDisconnected\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("note robot fault drop-after 1\n"));
+}
+
+TEST_F(WholeAppScenarioTest, AServerReplySetInTheScenarioReachesTheApp) {
+    start(true);
+    const std::string scenario =
+        "server reply NoticeZan zan_notice {\"error\":0,\"info\":null}\n"
+        "wait 3.5\n"
+        "expect request NoticeZan_zan_notice\n"
+        "expect no-request /notice/n1.png\n"
+        "expect no-event checkNotice\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("note server reply NoticeZan_zan_notice (23 bytes)\n"));
+}
+
+TEST_F(WholeAppScenarioTest, ServerFaultsShowInTheRequestDumpWithoutAuthCodes) {
+    start(true);
+    const std::string scenario =
+        "server fault all status 500\n"
+        "server clear\n"
+        "server fault FirmZanUpdate check_update status 503\n"
+        "server file-fault /notice/n1.png status 404\n"
+        "wait 3.5\n"
+        "expect no-file notice/notice_1.png\n"
+        "expect no-event checkNotice\n"
+        "dump requests\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("\n[    3.000] POST / [FirmZanUpdate_check_update] sig=good -> 503 fault: status 503 | "
+                        "con=FirmZanUpdate&act=check_update&time=1700000003&auth_code=***&customer_id=1"))
+        << out.str();
+    EXPECT_TRUE(printed("\n[    3.000] POST / [NoticeZan_zan_notice] sig=good -> 200 reply | "));
+    EXPECT_TRUE(printed("] GET //notice/n1.png [/notice/n1.png] sig=none -> 404 fault: status 404\n"));
+
+    // Neither the auth codes nor the signing constant they are made with are printed.
+    const std::string text = out.str();
+    size_t codes = 0;
+    for (size_t at = text.find("auth_code="); at != std::string::npos; at = text.find("auth_code=", at + 1)) {
+        EXPECT_EQ(text.compare(at, 13, "auth_code=***"), 0) << text.substr(at, 40);
+        ++codes;
+    }
+    EXPECT_EQ(codes, 2u);
+    ASSERT_FALSE(AppSettings::getInstance()->getSigningSuffix().empty());
+    EXPECT_EQ(text.find(AppSettings::getInstance()->getSigningSuffix()), std::string::npos);
+}
+
+TEST_F(WholeAppScenarioTest, AGlobalServerFaultSparesTheRoutesExemptedFromIt) {
+    start(true);
+    EXPECT_EQ(run("server fault all refuse\nserver fault NoticeZan zan_notice none\nwait 3.5\ndump requests\n"), 0)
+        << out.str();
+    EXPECT_TRUE(printed("note server fault all: refuse\n"));
+    EXPECT_TRUE(printed("POST / [FirmZanUpdate_check_update] sig=good -> -1 fault: refuse"));
+    EXPECT_TRUE(printed("POST / [NoticeZan_zan_notice] sig=good -> 200 reply"));
 }
 
 TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {

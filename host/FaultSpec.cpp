@@ -1,0 +1,175 @@
+#include "host/FaultSpec.h"
+
+#include <cstdlib>
+
+#include "host/ScenarioParser.h"
+#include "sim/SimController.h"
+#include "sim/server/ServerFault.h"
+
+namespace host {
+
+namespace {
+
+// One form: its word and the labels of the words after it ("?" for a last one that may go).
+struct Form {
+    const char* word;
+    std::vector<const char*> labels;
+};
+
+const std::vector<Form>& robotForms() {
+    static const std::vector<Form> forms = {
+        {"silent", {}},       {"drop", {"N"}},         {"delay", {"SECONDS"}}, {"duplicate", {"N", "?GAP"}},
+        {"truncate", {"N", "BYTES"}}, {"corrupt", {"N"}}, {"drop-after", {"N"}}, {"fail-discovery", {}},
+        {"inject", {"HEX"}},  {"none", {}},
+    };
+    return forms;
+}
+
+const std::vector<Form>& serverForms() {
+    static const std::vector<Form> forms = {
+        {"refuse", {}}, {"stall", {"MS"}}, {"status", {"CODE"}}, {"empty", {}},
+        {"not-json", {}}, {"bad-signature", {}}, {"none", {}},
+    };
+    return forms;
+}
+
+std::string choices(const std::vector<Form>& forms) {
+    std::string text;
+    for (const Form& f : forms) text += (text.empty() ? "" : ", ") + std::string(f.word);
+    return text;
+}
+
+// Finds the form of words[0] and checks the number of words after it (the hex of inject may
+// take any number).
+const Form* formOf(const std::vector<Form>& forms, const std::vector<std::string>& words, std::string& error) {
+    if (words.empty()) {
+        error = "FAULT is missing (one of: " + choices(forms) + ")";
+        return nullptr;
+    }
+    for (const Form& f : forms) {
+        if (words[0] != f.word) continue;
+        size_t needed = 0;
+        for (const char* label : f.labels) needed += label[0] == '?' ? 0 : 1;
+        const bool anyLength = std::string(f.word) == "inject";
+        if (words.size() - 1 < needed) {
+            error = words[0] + ": " + f.labels[words.size() - 1] + " is missing";
+            return nullptr;
+        }
+        if (!anyLength && words.size() - 1 > f.labels.size()) {
+            error = words[0] + ": unexpected \"" + words[f.labels.size() + 1] + "\"";
+            return nullptr;
+        }
+        return &f;
+    }
+    error = "unknown fault \"" + words[0] + "\" (one of: " + choices(forms) + ")";
+    return nullptr;
+}
+
+// A fault counter: a whole number of 0 or more, or "every".
+bool counter(const std::string& word, const std::string& what, int& out, std::string& error) {
+    if (word == "every") {
+        out = sim::SimFault::kEvery;
+        return true;
+    }
+    if (!ScenarioParser::isCount(word)) {
+        error = what + " must be a whole number of 0 or more or \"every\", not \"" + word + "\"";
+        return false;
+    }
+    out = std::atoi(word.c_str());
+    return true;
+}
+
+bool seconds(const std::string& word, const std::string& what, double& out, std::string& error) {
+    if (!ScenarioParser::isNumber(word) || std::strtod(word.c_str(), nullptr) < 0.0) {
+        error = what + " must be a number of 0 or more, not \"" + word + "\"";
+        return false;
+    }
+    out = std::strtod(word.c_str(), nullptr);
+    return true;
+}
+
+bool wholeIn(const std::string& word, const std::string& what, int low, int high, int& out, std::string& error) {
+    const long value = std::strtol(word.c_str(), nullptr, 10);
+    if (!ScenarioParser::isInteger(word) || value < low || value > high) {
+        error = what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                ", not \"" + word + "\"";
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+bool FaultSpec::robot(const std::vector<std::string>& words, sim::SimController* controller, std::string& error) {
+    const Form* form = formOf(robotForms(), words, error);
+    if (!form) return false;
+    const std::string kind = form->word;
+    sim::SimFault fault = controller ? controller->faults() : sim::SimFault();
+    if (kind == "silent") {
+        fault.silent = true;
+    } else if (kind == "drop") {
+        if (!counter(words[1], "drop: N", fault.dropReplies, error)) return false;
+    } else if (kind == "delay") {
+        if (!seconds(words[1], "delay: SECONDS", fault.replyDelay, error)) return false;
+    } else if (kind == "duplicate") {
+        if (!counter(words[1], "duplicate: N", fault.duplicateReplies, error)) return false;
+        fault.duplicateGap = 0.0;
+        if (words.size() > 2 && !seconds(words[2], "duplicate: GAP", fault.duplicateGap, error)) return false;
+    } else if (kind == "truncate") {
+        if (!counter(words[1], "truncate: N", fault.truncateReplies, error)) return false;
+        if (!wholeIn(words[2], "truncate: BYTES", 0, 255, fault.truncateTo, error)) return false;
+    } else if (kind == "corrupt") {
+        if (!counter(words[1], "corrupt: N", fault.corruptReplies, error)) return false;
+    } else if (kind == "drop-after") {
+        if (!wholeIn(words[1], "drop-after: N", 1, 1000000, fault.dropLinkAfterWrites, error)) return false;
+    } else if (kind == "fail-discovery") {
+        fault.failDiscovery = true;
+    } else if (kind == "none") {
+        fault = sim::SimFault();
+    } else {  // inject
+        std::string hex;
+        for (size_t i = 1; i < words.size(); ++i) hex += (i > 1 ? " " : "") + words[i];
+        std::vector<uint8_t> bytes;
+        if (!ScenarioParser::parseHex(hex, bytes)) {
+            error = "inject: HEX must be bytes in hex, e.g. 50 02 0A, not \"" + hex + "\"";
+            return false;
+        }
+        if (controller && !controller->inject(bytes)) {
+            error = "inject: the robot's link is down";
+            return false;
+        }
+        return true;
+    }
+    if (controller) controller->faults() = fault;
+    return true;
+}
+
+bool FaultSpec::server(const std::vector<std::string>& words, sim::ServerFault* fault, std::string& error) {
+    const Form* form = formOf(serverForms(), words, error);
+    if (!form) return false;
+    const std::string kind = form->word;
+    sim::ServerFault result;
+    int number = 0;
+    if (kind == "refuse") {
+        result = sim::ServerFault::refuse();
+    } else if (kind == "stall") {
+        if (!wholeIn(words[1], "stall: MS", 0, sim::ServerFault::kMaxStallMs, number, error)) return false;
+        result = sim::ServerFault::stall(number);
+    } else if (kind == "status") {
+        if (!wholeIn(words[1], "status: CODE", 100, 599, number, error)) return false;
+        result = sim::ServerFault::withStatus(number);
+    } else if (kind == "empty") {
+        result = sim::ServerFault::emptyBody();
+    } else if (kind == "not-json") {
+        result = sim::ServerFault::notJson();
+    } else if (kind == "bad-signature") {
+        result = sim::ServerFault::badSignature();
+    } else {
+        result = sim::ServerFault::none();
+    }
+    if (fault) *fault = result;
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/FaultSpec.h"
+#include "sim/SimController.h"
+#include "sim/server/ServerFault.h"
+
+using host::FaultSpec;
+
+namespace {
+
+struct RobotCase {
+    std::vector<std::string> words;
+    std::function<bool(const sim::SimFault&)> holds;
+};
+
+TEST(FaultSpecTest, RobotFaultsSetTheControllersFaults) {
+    const std::vector<RobotCase> table = {
+        {{"silent"}, [](const sim::SimFault& f) { return f.silent; }},
+        {{"drop", "2"}, [](const sim::SimFault& f) { return f.dropReplies == 2; }},
+        {{"drop", "every"}, [](const sim::SimFault& f) { return f.dropReplies == sim::SimFault::kEvery; }},
+        {{"delay", "0.25"}, [](const sim::SimFault& f) { return f.replyDelay == 0.25; }},
+        {{"duplicate", "1"}, [](const sim::SimFault& f) { return f.duplicateReplies == 1 && f.duplicateGap == 0.0; }},
+        {{"duplicate", "3", "0.5"},
+         [](const sim::SimFault& f) { return f.duplicateReplies == 3 && f.duplicateGap == 0.5; }},
+        {{"truncate", "every", "4"},
+         [](const sim::SimFault& f) { return f.truncateReplies == sim::SimFault::kEvery && f.truncateTo == 4; }},
+        {{"corrupt", "1"}, [](const sim::SimFault& f) { return f.corruptReplies == 1; }},
+        {{"drop-after", "3"}, [](const sim::SimFault& f) { return f.dropLinkAfterWrites == 3; }},
+        {{"fail-discovery"}, [](const sim::SimFault& f) { return f.failDiscovery; }},
+    };
+    for (const RobotCase& row : table) {
+        sim::SimController controller;
+        std::string error;
+        EXPECT_TRUE(FaultSpec::robot(row.words, nullptr, error)) << row.words[0] << ": " << error;
+        ASSERT_TRUE(FaultSpec::robot(row.words, &controller, error)) << row.words[0] << ": " << error;
+        EXPECT_TRUE(row.holds(controller.faults())) << row.words[0];
+    }
+}
+
+TEST(FaultSpecTest, RobotFaultsAddUpUntilNoneClearsThem) {
+    sim::SimController controller;
+    std::string error;
+    ASSERT_TRUE(FaultSpec::robot({"drop", "1"}, &controller, error));
+    ASSERT_TRUE(FaultSpec::robot({"delay", "2"}, &controller, error));
+    EXPECT_EQ(controller.faults().dropReplies, 1);
+    EXPECT_EQ(controller.faults().replyDelay, 2.0);
+    ASSERT_TRUE(FaultSpec::robot({"none"}, &controller, error));
+    EXPECT_EQ(controller.faults().dropReplies, 0);
+    EXPECT_EQ(controller.faults().replyDelay, 0.0);
+}
+
+TEST(FaultSpecTest, ABadRobotFaultLeavesTheFaultsAsTheyWere) {
+    sim::SimController controller;
+    controller.faults().corruptReplies = 2;
+    std::string error;
+    EXPECT_FALSE(FaultSpec::robot({"truncate", "1", "999"}, &controller, error));
+    EXPECT_EQ(controller.faults().truncateReplies, 0);
+    EXPECT_EQ(controller.faults().corruptReplies, 2);
+}
+
+TEST(FaultSpecTest, InjectNeedsTheLinkUp) {
+    sim::SimController controller;
+    std::string error;
+    EXPECT_FALSE(FaultSpec::robot({"inject", "50", "02"}, &controller, error));
+    EXPECT_EQ(error, "inject: the robot's link is down");
+
+    ASSERT_TRUE(controller.connect(controller.address()));
+    controller.step(1.0);
+    ASSERT_TRUE(FaultSpec::robot({"inject", "5002", "0A"}, &controller, error)) << error;
+    const std::vector<sim::SimOutput> out = controller.step(0.0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, (std::vector<uint8_t>{0x50, 0x02, 0x0A}));
+}
+
+TEST(FaultSpecTest, ServerFaultsBuildTheirServerFault) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* described;
+    };
+    const std::vector<Case> table = {
+        {{"refuse"}, "refuse"},
+        {{"stall", "500"}, "stall 500ms"},
+        {{"stall", "0"}, "stall 0ms"},
+        {{"status", "404"}, "status 404"},
+        {{"empty"}, "empty body"},
+        {{"not-json"}, "not json"},
+        {{"bad-signature"}, "bad signature"},
+        {{"none"}, "none"},
+    };
+    for (const Case& row : table) {
+        sim::ServerFault fault = sim::ServerFault::refuse();
+        std::string error;
+        ASSERT_TRUE(FaultSpec::server(row.words, &fault, error)) << row.words[0] << ": " << error;
+        EXPECT_EQ(fault.describe(), row.described);
+    }
+}
+
+}  // namespace
