@@ -336,6 +336,7 @@ TEST_F(AppServerTest, RecordsEveryRequest) {
     EXPECT_NE(dump.find("#2 GET //notice/n1.png [/notice/n1.png] sig=none -> 200 file\n"), std::string::npos) << dump;
     EXPECT_EQ(dump.find(first.field("auth_code")), std::string::npos);
     EXPECT_EQ(dump.find(kSuffix), std::string::npos);
+    EXPECT_EQ(dump.find(first.field("user_id")), std::string::npos);
 
     server_->clearRequests();
     EXPECT_TRUE(server_->requests().empty());
