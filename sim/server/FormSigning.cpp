@@ -1,61 +1,15 @@
 #include "sim/server/FormSigning.h"
 
-#include <openssl/evp.h>
-
-#include <algorithm>
-#include <memory>
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Md5.h"
 
 namespace sim {
 
-namespace {
-
-bool isBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
-std::optional<std::string> decodeBase64(const std::string& text) {
-    if (text.empty()) return std::string();
-    if (text.size() % 4 != 0) return std::nullopt;
-    size_t padding = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '=') {
-            // Padding only at the very end, at most two.
-            if (i + 2 < text.size()) return std::nullopt;
-            ++padding;
-        } else if (padding > 0 || !isBase64Char(c)) {
-            return std::nullopt;
-        }
-    }
-    std::string out(text.size() / 4 * 3, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (written < 0 || static_cast<size_t>(written) < padding) return std::nullopt;
-    out.resize(static_cast<size_t>(written) - padding);
-    return out;
-}
-
-}  // namespace
-
 std::string FormSigning::authCode(const std::string& con, const std::string& act, const std::string& time,
                                   const std::string& suffix) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return std::string();
-    for (const std::string* part : {&con, &act, &time, &suffix}) {
-        if (EVP_DigestUpdate(ctx.get(), part->data(), part->size()) != 1) return std::string();
-    }
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return std::string();
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0f]);
-    }
-    return hex;
+    engine::Md5 md5;
+    for (const std::string* part : {&con, &act, &time, &suffix}) md5.update(*part);
+    return md5.finalHex();
 }
 
 std::optional<std::string> FormSigning::decodeField(const std::string& text, const std::string& suffix,
@@ -83,7 +37,9 @@ std::optional<std::string> FormSigning::decodeField(const std::string& text, con
             }
         }
     }
-    return decodeBase64(plain);
+    std::string decoded;
+    if (!engine::Base64::decode(plain, decoded)) return std::nullopt;
+    return decoded;
 }
 
 }  // namespace sim

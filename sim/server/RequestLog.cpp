@@ -27,6 +27,14 @@ std::string utcText(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+// The auth code and the encoded personal fields: the encoding carries the signing suffix.
+bool isMasked(const std::string& field) {
+    for (const char* name : {"auth_code", "user_id", "nick_name", "content", "contact_way"}) {
+        if (field == name) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RequestLog::add(RecordedRequest request) {
@@ -81,7 +89,7 @@ std::string RequestLog::format(const RecordedRequest& request, bool details) {
         for (const auto& field : request.form) {
             line += separator;
             separator = '&';
-            line += field.first + "=" + (field.first == "auth_code" ? std::string("***") : field.second);
+            line += field.first + "=" + (isMasked(field.first) ? std::string("***") : field.second);
         }
     }
     line += "\n";

@@ -25,7 +25,7 @@ public:
     // True once `count` requests have arrived since the last clear, false on time-out.
     bool waitForCount(size_t count, std::chrono::milliseconds timeout) const;
 
-    // One line a request; auth codes are masked. With details, the time and headers follow.
+    // One line a request; auth codes and encoded fields are masked. With details, the time and headers follow.
     static std::string format(const RecordedRequest& request, bool details);
     std::string format(bool details) const;
 

@@ -1,5 +1,7 @@
 #include "net/KelHttpClient.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <new>

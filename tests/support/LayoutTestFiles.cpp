@@ -1,7 +1,5 @@
 #include "support/LayoutTestFiles.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,15 +9,15 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "support/EngineReset.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace testing_support {
 
 LayoutTestFiles::LayoutTestFiles() {
-    std::string pattern = (fs::temp_directory_path() / "orrin-layout-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root_ = pattern + "/";
+    root_ = TempFolder::make("orrin-layout");
+    if (root_.empty()) throw std::runtime_error("no temporary folder");
     EngineReset::run();
     engine::LayoutLoader::getInstance()->reset();
     auto* files = engine::FileUtils::getInstance();

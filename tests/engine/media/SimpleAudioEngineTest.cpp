@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/media/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -18,9 +18,8 @@ namespace {
 class SimpleAudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-audio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = testing_support::TempFolder::make("orrin-audio");
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ + "res/music");
         for (const char* name : {"res/music/sound_1.wav", "res/music/app_bgm.mp3", "res/music/app_wanfa.mp3"}) {
             std::ofstream(dir_ + name) << "sound";

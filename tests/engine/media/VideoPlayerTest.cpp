@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +9,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Director;
@@ -26,9 +26,8 @@ constexpr float kDt = 1.0f / 64;
 class VideoPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-video-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = testing_support::TempFolder::make("orrin-video");
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ + "course/base/5");
         std::ofstream(dir_ + "course/base/5/course_mv.mp4") << "video";
         engine::FileUtils::getInstance()->setResourceRoot(dir_);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWaiter.h"
 #include "support/RawHttpServer.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Downloader;
@@ -98,9 +98,8 @@ struct Recorder {
 class DownloaderTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-dl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testing_support::TempFolder::make("orrin-dl");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -24,9 +24,8 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern + "/";
+        base_ = testing_support::TempFolder::make("orrin-files");
+        ASSERT_FALSE(base_.empty());
         root_ = base_ + "root/";
         writable_ = base_ + "writable/";
         fs::create_directories(root_);

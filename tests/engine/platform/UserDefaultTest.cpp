@@ -3,12 +3,12 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -20,9 +20,8 @@ namespace {
 class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        writable_ = pattern + "/";
+        writable_ = testing_support::TempFolder::make("orrin-store");
+        ASSERT_FALSE(writable_.empty());
         FileUtils::getInstance()->reset();
         FileUtils::getInstance()->setWritablePath(writable_);
         store_->reset();

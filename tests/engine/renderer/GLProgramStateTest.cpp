@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +10,7 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Node.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::GLProgram;
@@ -73,9 +73,8 @@ TEST_F(GLProgramStateTest, ProgramNeedsBothSources) {
 }
 
 TEST_F(GLProgramStateTest, ProgramFromFilesFoundThroughTheSearchPaths) {
-    std::string pattern = (fs::temp_directory_path() / "orrin-shader-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    std::string dir = pattern + "/";
+    const std::string dir = testing_support::TempFolder::make("orrin-shader");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir + "res/Shaders");
     std::ofstream(dir + "res/Shaders/plain.vsh") << GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT;
     std::ofstream(dir + "res/Shaders/outline.fsh") << kOutline;

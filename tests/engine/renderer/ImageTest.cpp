@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/PngFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Color4B;
@@ -22,9 +22,8 @@ namespace {
 class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-image-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = testing_support::TempFolder::make("orrin-image");
+        ASSERT_FALSE(dir_.empty());
         FileUtils::getInstance()->reset();
         FileUtils::getInstance()->setResourceRoot(dir_);
     }

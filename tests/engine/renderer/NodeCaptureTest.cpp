@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Director.h"
@@ -10,6 +9,7 @@
 #include "engine/renderer/NodeCapture.h"
 #include "engine/scene/Node.h"
 #include "support/PngFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Image;
@@ -21,9 +21,8 @@ namespace {
 class NodeCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-capture-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        writable_ = pattern + "/";
+        writable_ = testing_support::TempFolder::make("orrin-capture");
+        ASSERT_FALSE(writable_.empty());
         engine::FileUtils::getInstance()->setWritablePath(writable_);
     }
     void TearDown() override {

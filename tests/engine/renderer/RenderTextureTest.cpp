@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Director.h"
@@ -10,6 +9,7 @@
 #include "engine/renderer/RenderTexture.h"
 #include "engine/scene/Node.h"
 #include "support/PngFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Color4B;
@@ -25,9 +25,8 @@ constexpr float kDt = 1.0f / 64;
 class RenderTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-rendertex-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        writable_ = pattern + "/";
+        writable_ = testing_support::TempFolder::make("orrin-rendertex");
+        ASSERT_FALSE(writable_.empty());
         engine::FileUtils::getInstance()->setWritablePath(writable_);
     }
     void TearDown() override {

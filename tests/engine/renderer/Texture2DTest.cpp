@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "support/PngFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Image;
@@ -20,9 +20,8 @@ namespace {
 class Texture2DTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-texture-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = testing_support::TempFolder::make("orrin-texture");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();

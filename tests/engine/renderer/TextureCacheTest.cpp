@@ -18,6 +18,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "support/PngFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Size;
@@ -151,9 +152,8 @@ namespace {
 class TextureCacheKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orrin-texcache-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
+        dir_ = testing_support::TempFolder::make("orrin-texcache");
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ + "res/ui");
         ASSERT_TRUE(PngFiles::write(dir_ + "res/ui/a.png", 20, 10));
         ASSERT_TRUE(PngFiles::write(dir_ + "res/ui/b.png", 7, 9));

@@ -2,8 +2,6 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "sim/server/AppServer.h"
 #include "sim/server/FormSigning.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +42,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class AppServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/orrin_appserver_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        top_ = name;
+        top_ = testing_support::TempFolder::make("orrin_appserver");
+        ASSERT_FALSE(top_.empty());
         data_ = top_ / "data";
         writeFile(data_ / "replies/LoginZan_user_login.json", "{\"error\":0,\"info\":{\"uuid\":\"u-123\"}}");
         writeFile(data_ / "replies/NoticeZan_zan_notice.json",
@@ -336,6 +334,7 @@ TEST_F(AppServerTest, RecordsEveryRequest) {
     EXPECT_NE(dump.find("#2 GET //notice/n1.png [/notice/n1.png] sig=none -> 200 file\n"), std::string::npos) << dump;
     EXPECT_EQ(dump.find(first.field("auth_code")), std::string::npos);
     EXPECT_EQ(dump.find(kSuffix), std::string::npos);
+    EXPECT_EQ(dump.find(first.field("user_id")), std::string::npos);
 
     server_->clearRequests();
     EXPECT_TRUE(server_->requests().empty());

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "sim/server/DataFolder.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,9 +13,8 @@ namespace {
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/orrin_datafolder_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        top_ = name;
+        top_ = testing_support::TempFolder::make("orrin_datafolder");
+        ASSERT_FALSE(top_.empty());
         root_ = top_ / "data";
         write(root_ / "files/notice/n1.png", "png");
         write(root_ / "replies/LoginZan_user_login.json", "{\"error\":0}");

@@ -25,6 +25,20 @@ TEST(RequestLog, FormatsOneLineARequestWithTheAuthCodeMasked) {
     EXPECT_EQ(detailed.find("0123456789abcdef"), std::string::npos);
 }
 
+// The field encoding interleaves the signing suffix, so an encoded value in a dump gives it away.
+TEST(RequestLog, MasksTheEncodedPersonalFields) {
+    sim::RecordedRequest login;
+    login.method = "POST";
+    login.target = "/";
+    login.form = {{"con", "LoginZan"}, {"login_type", "4"}, {"user_id", "NADBIC!D"}, {"nick_name", "YKWLJMj"}};
+    sim::RecordedRequest feedback = login;
+    feedback.form = {{"con", "Support"}, {"type", "2"}, {"content", "aKbLcMd"}, {"contact_way", "eKfLgMh"}};
+    EXPECT_EQ(sim::RequestLog::format(login, false),
+              "#0 POST / sig=none -> pending | con=LoginZan&login_type=4&user_id=***&nick_name=***\n");
+    EXPECT_EQ(sim::RequestLog::format(feedback, false),
+              "#0 POST / sig=none -> pending | con=Support&type=2&content=***&contact_way=***\n");
+}
+
 TEST(RequestLog, WaitsForRequestsFromOtherThreadsAndCountsAfterAClear) {
     sim::RequestLog log;
     log.add({});

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,15 +15,15 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "support/EngineReset.h"
+#include "support/TempFolder.h"
 
 // A private writable folder and store per test, the repository's res/ as resources (search path
 // "res" as the launch sets it), settings read afresh, a phone that answers "" until told otherwise.
 class AppCoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrin-core-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        temp_ = pattern + "/";
+        temp_ = testing_support::TempFolder::make("orrin-core");
+        ASSERT_FALSE(temp_.empty());
         auto* files = engine::FileUtils::getInstance();
         files->reset();
         files->setWritablePath(temp_ + "writable/");

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "engine/media/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/TempFolder.h"
 
 // The repository's res/ as resources (search path "res", as the launch sets it), a private
 // writable folder and store, and a silent audio engine with an empty record.
@@ -19,9 +18,8 @@ protected:
     using Op = Audio::Op;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrin-sound-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        temp_ = pattern + "/";
+        temp_ = testing_support::TempFolder::make("orrin-sound");
+        ASSERT_FALSE(temp_.empty());
         auto* files = engine::FileUtils::getInstance();
         files->reset();
         files->setWritablePath(temp_ + "writable/");

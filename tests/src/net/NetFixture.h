@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/platform/UserDefault.h"
 #include "net/RequestClock.h"
 #include "sim/server/AppServer.h"
+#include "support/TempFolder.h"
 
 // A fresh writable folder per case, the signing settings the test server shares, and (when asked)
 // a loopback app server that the region's API base points at.
@@ -25,9 +25,8 @@ protected:
     static constexpr long kTime = 1700000000;
 
     void SetUp() override {
-        char name[] = "/tmp/orrin_netapp_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        top_ = name;
+        top_ = testing_support::TempFolder::make("orrin_netapp");
+        ASSERT_FALSE(top_.empty());
         writable_ = (top_ / "writable").string() + "/";
         std::filesystem::create_directories(writable_);
         engine::FileUtils::getInstance()->setWritablePath(writable_);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,15 +12,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/TempFolder.h"
 
 // A private writable folder and store per test, the Java stand-ins in their default state, no
 // native handlers until the test registers them, frames on the fixed 1/64 s clock.
 class PlatformFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrin-platform-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        temp_ = pattern + "/";
+        temp_ = testing_support::TempFolder::make("orrin-platform");
+        ASSERT_FALSE(temp_.empty());
         auto* files = engine::FileUtils::getInstance();
         files->reset();
         files->setWritablePath(temp_ + "writable/");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "support/EngineReset.h"
 #include "support/FrameDriver.h"
+#include "support/TempFolder.h"
 #include "support/TouchInjector.h"
 
 // A private resource root and writable folder per test: the repository's dialog and overlay
@@ -27,9 +26,8 @@
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrin-ui-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern + "/";
+        root_ = testing_support::TempFolder::make("orrin-ui");
+        ASSERT_FALSE(root_.empty());
         for (const char* folder : {"csb/common", "csb/ble", "ui/common", "ui/ble", "bg"}) {
             const std::filesystem::path target = std::filesystem::path(root_) / "res" / folder;
             std::filesystem::create_directories(target);
