@@ -9,6 +9,7 @@
 
 #include "android/JavaLayer.h"
 #include "android/standins/SimRadio.h"
+#include "ble/BlueService.h"
 #include "core/AndroidAppInit.h"
 #include "core/AppSettings.h"
 #include "engine/app/Application.h"
@@ -99,6 +100,9 @@ bool HostApp::setUp() {
         robot_ = std::make_shared<android::SimRadio>();
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(robot_);
         robot_->attachToFrameLoop();
+        // The Bluetooth service fills its native-method slots when first made; a scenario may bring
+        // the link up before the app has used Bluetooth, so it is made here.
+        BlueService::getInstance();
         log_.add("host", "robot " + robot_->controller().name() + " " + robot_->controller().address());
     }
 
