@@ -83,6 +83,7 @@ void EventLog::poll() {
     pollCalls();
     pollAnalytics();
     pollSounds();
+    if (pollHook_) pollHook_();
 }
 
 void EventLog::pollScene() {

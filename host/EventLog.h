@@ -18,8 +18,8 @@ namespace host {
 // Where the lines come from: custom events through the engine dispatcher's observer (at once);
 // scene changes, Java calls (the Java layer's call record), analytics events (the
 // DataTolstatHelper stand-in's record) and sounds (the audio engine's record) by poll(), which
-// the host runs after every frame and every command; dialogs and layers from whoever shows them
-// (add()).
+// the host runs after every frame and every command; dialogs and layers from the dialog factory's
+// observers (DialogRecorder), the layers' removal by the poll hook.
 class EventLog {
 public:
     struct Entry {
@@ -46,6 +46,8 @@ public:
     void attach();
     void detach();
     void poll();
+    // Run at the end of every poll (what else is watched on the scene).
+    void setPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
 
 private:
     void pollScene();
@@ -63,6 +65,7 @@ private:
     size_t missesSeen_ = 0;
     size_t analyticsSeen_ = 0;
     size_t soundsSeen_ = 0;
+    std::function<void()> pollHook_;
 };
 
 }  // namespace host

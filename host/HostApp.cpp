@@ -17,7 +17,6 @@
 #include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "net/DialogBridge.h"
 #include "net/RequestClock.h"
 #include "sim/server/AppServer.h"
 
@@ -44,10 +43,9 @@ HostApp::HostApp(Options options, std::ostream& out)
     : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_) {}
 
 HostApp::~HostApp() {
+    dialogs_.detach();
     log_.detach();
-    DialogBridge::resetHooks();
     if (!options_.realtime) RequestClock::reset();
-    if (hooked_) BlueService::getInstance()->setDialogHandler({});
     if (robot_) {
         robot_->detachFromFrameLoop();
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(nullptr);
@@ -102,25 +100,14 @@ bool HostApp::setUp() {
         robot_ = std::make_shared<android::SimRadio>();
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(robot_);
         robot_->attachToFrameLoop();
+        // The Bluetooth service fills its native-method slots when first made; a scenario may bring
+        // the link up before the app has used Bluetooth, so it is made here.
+        BlueService::getInstance();
         log_.add("host", "robot " + robot_->controller().name() + " " + robot_->controller().address());
     }
 
-    // Until the app shows its own dialogs, the robot link's dialogs come to the recorder.
-    BlueService::getInstance()->setDialogHandler(
-        [this](const std::string& title, const std::string& text, std::function<void(int)> callback, bool onlyOk,
-               const std::string& name) { dialogs_.show(title, text, std::move(callback), onlyOk, name); });
-    hooked_ = true;
-
-    // And the server client's network dialog and loading layer.
-    DialogBridge::Hooks hooks;
-    hooks.showDialog = [this](const std::string& title, const std::string& text) {
-        dialogs_.show(title, text, nullptr, false, "dialog");
-    };
-    hooks.showLayer = [this](const std::string& name, int type) {
-        log_.add("layer", name + " shown (type " + std::to_string(type) + ")");
-    };
-    hooks.removeLayer = [this](const std::string& name) { log_.add("layer", name + " removed"); };
-    DialogBridge::setHooks(hooks);
+    // The app's own dialogs and layers, heard from its dialog factory.
+    dialogs_.attach();
 
     if (!options_.realtime) RequestClock::setSource([this] { return kWallClockStart + static_cast<long>(now()); });
 

@@ -101,7 +101,6 @@ private:
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;
     std::shared_ptr<android::SimRadio> robot_;
-    bool hooked_ = false;
     bool launched_ = false;
     uint64_t frames_ = 0;
     bool networkSlow_ = false;

@@ -59,6 +59,22 @@ engine::Node* NodeQuery::findVisible(engine::Node* root, const std::string& name
 
 engine::Node* NodeQuery::find(engine::Node* root, const std::string& name) { return search(root, name, false); }
 
+bool NodeQuery::isUnder(const engine::Node* node, const engine::Node* root) {
+    if (!root) return false;
+    for (; node; node = node->getParent()) {
+        if (node == root) return true;
+    }
+    return false;
+}
+
+bool NodeQuery::isShown(const engine::Node* node) {
+    if (!node) return false;
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
 engine::Vec2 NodeQuery::worldCenter(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));

@@ -19,6 +19,10 @@ public:
     static engine::Node* findVisible(engine::Node* root, const std::string& name);
     // The first node of that name, visible or not.
     static engine::Node* find(engine::Node* root, const std::string& name);
+    // True when `root` is the node or one of its ancestors.
+    static bool isUnder(const engine::Node* node, const engine::Node* root);
+    // True when the node and all its ancestors are visible.
+    static bool isShown(const engine::Node* node);
     // The centre of the node's content rectangle in world (design) space.
     static engine::Vec2 worldCenter(const engine::Node* node);
     // The string of a label or text, the title of a button; nothing for other nodes.

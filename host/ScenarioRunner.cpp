@@ -288,11 +288,41 @@ bool ScenarioRunner::doForeground(const ScenarioCommand&, std::string&) {
 }
 
 bool ScenarioRunner::doAnswer(const ScenarioCommand& command, std::string& failure) {
-    if (!app_.dialogs().answer(command.args[0] == "ok", failure)) {
-        failure = "answer: " + failure;
+    const bool ok = command.args[0] == "ok";
+    DialogRecorder& recorder = app_.dialogs();
+    DialogRecorder::Dialog dialog;
+    if (!recorder.newestVisible(dialog, app_.now())) {
+        failure = "answer: no open dialog to answer";
         return false;
     }
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) {
+        failure = "answer: no render view (the app has not launched)";
+        return false;
+    }
+    // As the user would: a tap on the dialog's own button.
+    engine::Node* button = NodeQuery::findVisible(dialog.menu.get(), ok ? "ok" : "cancel");
+    if (!button) {
+        failure = "answer: the open dialog \"" + dialog.name + "\" has no " + (ok ? "OK" : "Cancel");
+        return false;
+    }
+    const engine::Vec2 centre = NodeQuery::worldCenter(button);
+    app_.log().add("note", std::string("answered ") + (ok ? "OK" : "Cancel") + " to " + dialog.name + " (tap " +
+                               button->getName() + " at " + pointText(centre) + ")");
+    const size_t shownBefore = recorder.dialogs(app_.now()).size();
+    const engine::WeakPtr<PopMenu> menu = dialog.menu;
+    view->touchesBegan({0}, {centre});
+    view->touchesEnded({0}, {centre});
     app_.log().poll();
+    // A button that was reached closes its dialog, or its callback filled the dialog anew.
+    const std::vector<DialogRecorder::Dialog> after = recorder.dialogs(app_.now());
+    bool reached = !NodeQuery::isUnder(menu.get(), runningScene());
+    for (size_t i = shownBefore; i < after.size() && !reached; ++i) reached = after[i].menu.get() == menu.get();
+    if (!reached) {
+        failure = "answer: the tap at " + pointText(centre) + " did not reach the " + (ok ? "OK" : "Cancel") +
+                  " button of \"" + dialog.name + "\"";
+        return false;
+    }
     return true;
 }
 
@@ -551,14 +581,14 @@ bool ScenarioRunner::expectNoCall(const ScenarioCommand& command, std::string& f
 }
 
 bool ScenarioRunner::expectDialog(const ScenarioCommand& command, std::string& failure) {
-    if (app_.dialogs().has(command.args[1])) return true;
+    if (app_.dialogs().has(command.args[1], app_.now())) return true;
     failure = "no dialog shown with \"" + command.args[1] + "\"";
     return false;
 }
 
 bool ScenarioRunner::expectNoDialog(const ScenarioCommand&, std::string& failure) {
-    for (const auto& dialog : app_.dialogs().dialogs()) {
-        if (!dialog.answered) {
+    for (const auto& dialog : app_.dialogs().dialogs(app_.now())) {
+        if (dialog.open) {
             failure = "a dialog is open: " + DialogRecorder::describe(dialog);
             return false;
         }
@@ -676,8 +706,9 @@ bool ScenarioRunner::dumpCalls(const ScenarioCommand&, std::string&) {
 }
 
 bool ScenarioRunner::dumpDialogs(const ScenarioCommand&, std::string&) {
-    for (const auto& dialog : app_.dialogs().dialogs()) {
-        app_.out() << timeText(dialog.time) << DialogRecorder::describe(dialog) << (dialog.answered ? " closed" : " open") << "\n";
+    for (const auto& dialog : app_.dialogs().dialogs(app_.now())) {
+        app_.out() << timeText(dialog.time) << DialogRecorder::describe(dialog) << (dialog.open ? " open" : " closed")
+                   << "\n";
     }
     return true;
 }

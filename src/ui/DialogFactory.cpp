@@ -58,7 +58,7 @@ PopMenu* DialogFactory::showDialog(const std::string& title, const std::string& 
     if (scene && KelTool::getNodeByName("courseManual", scene)) dialog->setCameraMask(kManualCameraMask, true);
     if (dialogObserver_) {
         const DialogObserver observer = dialogObserver_;
-        observer(title, text, name);
+        observer(title, text, name, dialog);
     }
     return dialog;
 }

@@ -22,9 +22,10 @@ public:
     static constexpr int kTypeDeviceList = 10004;
     static constexpr int kTypeLoading = 90001;
 
-    // Told of every dialog shown (new or re-filled): its title, text and node name.
-    using DialogObserver =
-        std::function<void(const std::string& title, const std::string& text, const std::string& name)>;
+    // Told of every dialog shown (new or re-filled): its title, text, node name and the dialog
+    // itself, filled and placed (which buttons it shows can be read from it).
+    using DialogObserver = std::function<void(const std::string& title, const std::string& text,
+                                              const std::string& name, PopMenu* dialog)>;
     // Told of every layer that showLayer adds: its node name and type.
     using LayerObserver = std::function<void(const std::string& name, int type)>;
 

@@ -17,11 +17,15 @@
 #include "engine/event/Touch.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "host/HostApp.h"
-#include "net/DialogBridge.h"
+#include "host/NodeQuery.h"
 #include "host/ScenarioRunner.h"
+#include "net/DialogBridge.h"
+#include "ui/DialogFactory.h"
+#include "ui/PopMenu.h"
 #include "support/EngineReset.h"
 
 using engine::Node;
@@ -258,40 +262,114 @@ TEST_F(ScenarioRunnerTest, CustomEventsAndJavaCallsAreLoggedWithTheirTime) {
     EXPECT_TRUE(printed("FAIL line 1: \"recordPage\" is not CLASS.METHOD"));
 }
 
-TEST_F(ScenarioRunnerTest, DialogsAreLoggedAndAnsweredNewestFirst) {
-    std::vector<int> answers;
-    app->dialogs().show("Note", "Disconnect the robot?", [&](int b) { answers.push_back(b); }, false, "dialog");
-    EXPECT_EQ(run("expect dialog Disconnect\nanswer cancel\nexpect no-dialog\n"), 0);
-    EXPECT_EQ(answers, std::vector<int>{0});
-    EXPECT_TRUE(printed("dialog dialog: Note / Disconnect the robot? [OK, Cancel]"));
+// The dialogs are the app's own: PopMenus the dialog factory puts on the scene, answered by a tap on
+// their button.
+PopMenu* showDialog(const std::string& text, std::function<void(int)> callback, bool onlyOk = false) {
+    return DialogFactory::getInstance()->showDialog("Note", text, std::move(callback), nullptr, onlyOk, "dialog");
+}
 
-    app->dialogs().show("Note", "Lost", nullptr, true, "dialog");
+std::vector<PopMenu*> menusOn(engine::Node* scene) {
+    std::vector<PopMenu*> menus;
+    for (Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<PopMenu*>(child)) menus.push_back(menu);
+    }
+    return menus;
+}
+
+TEST_F(ScenarioRunnerTest, DialogsAreLoggedAndAnsweredByTappingTheirButton) {
+    std::vector<int> answers;
+    PopMenu* menu = showDialog("Disconnect the robot?", [&](int b) { answers.push_back(b); });
+    ASSERT_NE(menu, nullptr);
+    const Vec2 cancel = host::NodeQuery::worldCenter(host::NodeQuery::find(menu, "cancel"));
+    EXPECT_EQ(run("expect dialog Disconnect\nanswer cancel\nexpect no-dialog\ndump dialogs\n"), 0) << out.str();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    EXPECT_TRUE(menusOn(scene).empty());
+    EXPECT_TRUE(printed("dialog dialog: Note / Disconnect the robot? [OK, Cancel]"));
+    EXPECT_TRUE(printed("note answered Cancel to dialog (tap cancel at (" + std::to_string(static_cast<int>(cancel.x))));
+    EXPECT_TRUE(printed("] dialog: Note / Disconnect the robot? [OK, Cancel] closed\n"));
+
+    showDialog("Lost", nullptr, true);
     EXPECT_EQ(run("answer cancel\n"), 1);
     EXPECT_TRUE(printed("FAIL line 1: answer: the open dialog \"dialog\" has no Cancel"));
     EXPECT_EQ(run("expect no-dialog\n"), 1);
+    EXPECT_TRUE(printed("FAIL line 1: a dialog is open: dialog: Note / Lost [OK]"));
     EXPECT_EQ(run("answer ok\nanswer ok\n"), 1);
     EXPECT_TRUE(printed("FAIL line 2: answer: no open dialog to answer"));
 }
 
-TEST_F(ScenarioRunnerTest, ADialogOfTheSameNameIsFilledAnewNotStacked) {
+TEST_F(ScenarioRunnerTest, ADialogFilledAnewIsOneDialogAndStaysForItsOwnAnswer) {
     std::vector<std::string> answers;
-    app->dialogs().show("Note", "first", [&](int) { answers.push_back("first"); }, false, "dialog");
-    app->dialogs().show("Note", "second", [&](int) { answers.push_back("second"); }, false, "dialog");
-    EXPECT_EQ(run("answer ok\nexpect no-dialog\n"), 0);
+    showDialog("first", [&](int) { answers.push_back("first"); });
+    showDialog("second", [&](int) {
+        answers.push_back("second");
+        // The OK of the second asks again in the same dialog.
+        showDialog("third", [&](int) { answers.push_back("third"); });
+    });
+    ASSERT_EQ(menusOn(scene).size(), 1u);
+    EXPECT_EQ(run("answer ok\nexpect dialog third\nexpect no-dialog\n"), 1);
+    EXPECT_TRUE(printed("FAIL line 3: a dialog is open: dialog: Note / third [OK, Cancel]"));
     EXPECT_EQ(answers, std::vector<std::string>{"second"});
+    EXPECT_EQ(run("dump dialogs\nanswer ok\nexpect no-dialog\n"), 0) << out.str();
+    EXPECT_EQ(answers, (std::vector<std::string>{"second", "third"}));
+    EXPECT_TRUE(printed("dialog: Note / first [OK, Cancel] closed\n"));
+    EXPECT_TRUE(printed("dialog: Note / second [OK, Cancel] closed\n"));
+    EXPECT_TRUE(printed("dialog: Note / third [OK, Cancel] open\n"));
+}
+
+TEST_F(ScenarioRunnerTest, AnAnswerIsATapThatMustReachTheButton) {
+    std::vector<int> answers;
+    PopMenu* menu = showDialog("Covered", [&](int b) { answers.push_back(b); });
+    ASSERT_NE(menu, nullptr);
+    // A layer above the dialog takes every touch.
+    auto* cover = engine::Layer::create();
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, cover);
+    scene->addChild(cover, menu->getLocalZOrder() + 1);
+    EXPECT_EQ(run("answer ok\n"), 1);
+    EXPECT_TRUE(printed("did not reach the OK button of \"dialog\""));
+    EXPECT_TRUE(answers.empty());
+
+    cover->removeFromParent();
+    menu->setVisible(false);
+    EXPECT_EQ(run("answer ok\n"), 1);
+    EXPECT_TRUE(printed("FAIL line 1: answer: no open dialog to answer"));
+    menu->setVisible(true);
+    EXPECT_EQ(run("answer ok\n"), 0);
+    EXPECT_EQ(answers, std::vector<int>{1});
+}
+
+TEST_F(ScenarioRunnerTest, APopMenuOnTheSceneCountsAsOpenThoughTheFactoryDidNotShowIt) {
+    std::vector<int> answers;
+    PopMenu* menu = PopMenu::create("Aside", "Made by hand", [&](int b) { answers.push_back(b); });
+    ASSERT_NE(menu, nullptr);
+    menu->setName("handmade");
+    scene->addChild(menu);
+    EXPECT_EQ(run("expect dialog by hand\ndump dialogs\nanswer ok\nexpect no-dialog\n"), 0) << out.str();
+    EXPECT_TRUE(printed("handmade: Aside / Made by hand [OK, Cancel] open\n"));
+    EXPECT_EQ(answers, std::vector<int>{1});
+    // Once gone it leaves no record.
+    EXPECT_EQ(run("expect dialog by hand\n"), 1);
 }
 
 TEST_F(ScenarioRunnerTest, SoundsAndTheServerClientsDialogsAndLayersAreLogged) {
     engine::SimpleAudioEngine::getInstance()->playBackgroundMusic("res/bg/lbg.png", true);
     engine::SimpleAudioEngine::getInstance()->playEffect("music/none.wav");
+    // The server client's loading layer and network dialog are the factory's, on the scene.
     DialogBridge::showLoading();
+    ASSERT_NE(scene->getChildByName("loading"), nullptr);
+    EXPECT_TRUE(printed("layer loading shown (type 90001)\n"));
+    EXPECT_EQ(run("frames 1\n"), 0);
+    EXPECT_FALSE(printed("layer loading removed"));
     DialogBridge::removeLoading();
     DialogBridge::showNetworkError(true);
+    ASSERT_EQ(menusOn(scene).size(), 1u);
     EXPECT_EQ(run("expect sound none.wav\nexpect sound lbg.png\nexpect dialog dialog\nexpect sound ping.wav\n"), 1);
     EXPECT_TRUE(printed("sound music res/bg/lbg.png (loop)\n"));
     EXPECT_TRUE(printed("sound effect music/none.wav (missing)\n"));
-    EXPECT_TRUE(printed("layer loading shown (type 90001)\n"));
     EXPECT_TRUE(printed("layer loading removed\n"));
+    EXPECT_TRUE(printed("[OK, Cancel]\n"));
     EXPECT_TRUE(printed("FAIL line 4: no sound played with \"ping.wav\""));
 }
 

@@ -266,7 +266,10 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     start(true);
     EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/demo.txt"), 0) << out.str();
     EXPECT_TRUE(printed("scene SplashScene"));
-    EXPECT_TRUE(printed("] dialog "));
+    EXPECT_TRUE(printed("] dialog dialog: Notice / The robot is connected. Disconnect it? [OK, Cancel]\n"));
+    // The disconnect dialog is the app's own, answered by a tap on its OK button.
+    EXPECT_TRUE(printed("] note answered OK to dialog (tap ok at ("));
+    EXPECT_TRUE(printed("] dialog: Notice / The robot is connected. Disconnect it? [OK, Cancel] closed\n"));
     EXPECT_TRUE(printed("host scenario finished"));
 }
 

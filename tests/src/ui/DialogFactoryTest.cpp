@@ -214,16 +214,22 @@ TEST_F(DialogFactoryTest, NothingIsShownWithoutASceneOrWithoutTheLayout) {
 
 TEST_F(DialogFactoryTest, ObserverHearsEveryDialogShown) {
     std::vector<std::string> seen;
-    factory()->setDialogObserver([&](const std::string& title, const std::string& text, const std::string& name) {
-        seen.push_back(title + "|" + text + "|" + name);
-    });
+    std::vector<PopMenu*> dialogs;
+    factory()->setDialogObserver(
+        [&](const std::string& title, const std::string& text, const std::string& name, PopMenu* dialog) {
+            seen.push_back(title + "|" + text + "|" + name);
+            dialogs.push_back(dialog);
+        });
     std::vector<int> answers;
-    show("one", &answers);
-    show("two", &answers);
-    show("three", &answers, "other");
+    PopMenu* one = show("one", &answers);
+    PopMenu* two = show("two", &answers);
+    PopMenu* three = show("three", &answers, "other");
     factory()->setDialogObserver(nullptr);
     show("four", &answers);
     EXPECT_EQ(seen, (std::vector<std::string>{"Note|one|dialog", "Note|two|dialog", "Note|three|other"}));
+    // The re-filled dialog is reported as the same one.
+    EXPECT_EQ(one, two);
+    EXPECT_EQ(dialogs, (std::vector<PopMenu*>{one, one, three}));
 }
 
 TEST_F(DialogFactoryTest, LoadingLayerIsMadeOnceAndRemovedByName) {

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         DialogFactory::getInstance()->setDialogObserver(
-            [this](const std::string& title, const std::string& text, const std::string& name) {
+            [this](const std::string& title, const std::string& text, const std::string& name, PopMenu*) {
                 shown.push_back(title + "|" + text + "|" + name);
             });
     }
