@@ -1,0 +1,108 @@
+#include "engine/loader/LayoutBuilder.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/loader/LayoutDocument.h"
+#include "engine/loader/LayoutLoader.h"
+#include "engine/loader/LayoutProperties.h"
+#include "engine/loader/NodeReader.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Node* LayoutBuilder::build(const LayoutDocument& doc, const std::string& path, const std::string& label) {
+    files_.push_back(path);
+    labels_.push_back(label);
+    Node* root = buildNode(doc.root, 1);
+    files_.pop_back();
+    labels_.pop_back();
+    return failed_ ? nullptr : root;
+}
+
+Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
+    if (failed_) return nullptr;
+    if (depth > kMaxDepth || ++nodes_ > kMaxNodes) {
+        log("LayoutLoader: \"%s\": more than %d nested nodes or %d nodes in all; not built", label().c_str(),
+            kMaxDepth, kMaxNodes);
+        failed_ = true;
+        return nullptr;
+    }
+    const LayoutLoader::NodeApplier* applier = nullptr;
+    Node* node = makeNode(data, depth, applier);
+    if (!node) return nullptr;
+    if (applier) {
+        (*applier)(node, data);
+    } else {
+        LayoutProperties::apply(node, data);
+    }
+    ancestors_.push_back(node);
+    for (const LayoutNodeData& childData : data.children) {
+        Node* child = buildNode(childData, depth + 1);
+        if (!child) break;
+        node->addChild(child);
+    }
+    ancestors_.pop_back();
+    return failed_ ? nullptr : node;
+}
+
+Node* LayoutBuilder::makeNode(const LayoutNodeData& data, int depth, const LayoutLoader::NodeApplier*& applier) {
+    if (data.type == "File") return makeFileNode(data, depth);
+    if (data.type == "Custom") return makeCustomNode(data);
+    const LayoutLoader::NodeType* type = loader_.findNodeType(data.type);
+    if (!type) {
+        log("LayoutLoader: \"%s\": unknown node type \"%s\" of \"%s\"; a plain node instead", label().c_str(),
+            data.type.c_str(), data.name.c_str());
+        return Node::create();
+    }
+    Node* node = type->create(data);
+    if (!usable(node)) {
+        log("LayoutLoader: \"%s\": no node of type \"%s\" for \"%s\"; a plain node instead", label().c_str(),
+            data.type.c_str(), data.name.c_str());
+        return Node::create();
+    }
+    applier = &type->apply;
+    return node;
+}
+
+Node* LayoutBuilder::makeFileNode(const LayoutNodeData& data, int depth) {
+    std::string path;
+    auto doc = data.file.empty() ? nullptr : loader_.loadDocument(data.file, &path);
+    if (!doc) {
+        log("LayoutLoader: \"%s\": nested layout \"%s\" of \"%s\" not loaded; a plain node instead",
+            label().c_str(), data.file.c_str(), data.name.c_str());
+        return Node::create();
+    }
+    if (std::find(files_.begin(), files_.end(), path) != files_.end()) {
+        log("LayoutLoader: \"%s\": nested layout \"%s\" of \"%s\" includes itself; a plain node instead",
+            label().c_str(), data.file.c_str(), data.name.c_str());
+        return Node::create();
+    }
+    files_.push_back(path);
+    labels_.push_back(data.file);
+    // The nested root takes the place of the entry: its depth, then the entry's own members.
+    --nodes_;
+    Node* root = buildNode(doc->root, depth);
+    files_.pop_back();
+    labels_.pop_back();
+    return root;
+}
+
+Node* LayoutBuilder::makeCustomNode(const LayoutNodeData& data) {
+    NodeReader* reader = loader_.findReader(data.reader);
+    Node* node = reader ? reader->createNode(data) : nullptr;
+    if (!usable(node)) {
+        log("LayoutLoader: \"%s\": %s \"%s\" for \"%s\"; a plain node instead", label().c_str(),
+            reader ? "no node from reader" : "unknown reader", data.reader.c_str(), data.name.c_str());
+        return Node::create();
+    }
+    return node;
+}
+
+// A factory or reader must hand out a fresh node: one that already sits in a tree, or is one of
+// the nodes being built, would corrupt the tree.
+bool LayoutBuilder::usable(const Node* node) const {
+    return node && !node->getParent() && std::find(ancestors_.begin(), ancestors_.end(), node) == ancestors_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/loader/LayoutLoader.h"
+
+namespace engine {
+
+class Node;
+struct LayoutDocument;
+struct LayoutNodeData;
+
+// One build of a layout document into nodes, nested files included. Used by LayoutLoader.
+//
+// A nested file that is missing, refused or already being built further out (a cycle) becomes a
+// plain Node with the entry's own members and children, and is logged; the rest of the layout
+// still builds. A build that breaks a limit below fails as a whole (null).
+class LayoutBuilder {
+public:
+    static constexpr int kMaxDepth = 128;    // node nesting, nested files included
+    static constexpr int kMaxNodes = 50000;  // nodes made by one build, nested files included
+
+    explicit LayoutBuilder(LayoutLoader& loader) : loader_(loader) {}
+
+    // The root (autoreleased) or null. `path` is the document's resolved path ("" when it came
+    // from memory) and labels log lines.
+    Node* build(const LayoutDocument& doc, const std::string& path, const std::string& label);
+
+private:
+    Node* buildNode(const LayoutNodeData& data, int depth);
+    // The node for an entry; `applier` is set when its type knows how to apply the members,
+    // otherwise they are applied by what the node is.
+    Node* makeNode(const LayoutNodeData& data, int depth, const LayoutLoader::NodeApplier*& applier);
+    Node* makeFileNode(const LayoutNodeData& data, int depth);
+    Node* makeCustomNode(const LayoutNodeData& data);
+    bool usable(const Node* node) const;
+    const std::string& label() const { return labels_.back(); }
+
+    LayoutLoader& loader_;
+    std::vector<std::string> files_;   // resolved paths being built, outermost first
+    std::vector<std::string> labels_;  // names of the files being built, for log lines
+    std::vector<Node*> ancestors_;     // nodes being built, outermost first
+    int nodes_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace engine
