@@ -1,4 +1,5 @@
-// Draining an autorelease pool that holds 10,000 objects, as at the end of a frame.
+// Draining an autorelease pool that holds 10,000 objects, as at the end of a frame. Where the drain
+// frees the objects, part of the time is the C library handing the memory back to the system.
 #include <benchmark/benchmark.h>
 
 #include "engine/base/AutoreleasePool.h"
@@ -35,6 +36,23 @@ void BM_DrainNodes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrainNodes)->Unit(benchmark::kMicrosecond);
+
+// The usual case at a frame's end: new nodes that the scene graph keeps, so the drain only counts
+// down.
+void BM_DrainNodesKeptByAParent(benchmark::State& state) {
+    engine::AutoreleasePool* pool = engine::Director::getInstance()->getAutoreleasePool();
+    engine::Node* parent = engine::Node::create();
+    parent->retain();
+    for (auto _ : state) {
+        state.PauseTiming();
+        parent->removeAllChildren();
+        for (int i = 0; i < kObjects; ++i) parent->addChild(engine::Node::create());
+        state.ResumeTiming();
+        pool->clear();
+    }
+    parent->release();
+}
+BENCHMARK(BM_DrainNodesKeptByAParent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 // Building a 200-node layout: from the file (read, parse, check, build), from the loader's cache
 // (build only), and a bare RapidJSON parse of the same text for comparison. Built trees are freed
 // inside the timed loop, as the frame's pool drain would.
+//
+// Argument 0: a screen of widgets (images, texts, buttons), the app's usual mix; the same tree built
+// by hand shows what the engine's nodes cost by themselves. Argument 1: the same file with every
+// type "Node", so that building costs little beyond the loader's own work.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>
@@ -15,45 +19,55 @@
 #include "engine/base/Director.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kGroups = 40;  // five nodes each
-const char* const kLayout = "csb/bench/screen.csb";
+const char* const kLayouts[] = {"csb/bench/screen.csb", "csb/bench/plain.csb"};
 
-std::string text;
+std::string texts[2];
 std::string picture;
 
-// A screen as the app's layouts look: groups of a container, a picture, a caption and two
-// markers, each with a handful of members.
-std::string makeLayout(const std::string& picture) {
+// A screen as the app's layouts look: groups of a container, a picture, a caption, a button with
+// a title and a marker, each with a handful of members.
+std::string makeLayout(const std::string& picture, bool plain) {
     std::string s = R"({"root": {"type": "Layer", "name": "screen", "size": [2048, 1536], "children": [)";
     for (int i = 0; i < kGroups; ++i) {
         const std::string n = std::to_string(i);
         if (i) s += ",";
         s += R"({"type": "Node", "name": "group_)" + n + R"(", "position": [)" + std::to_string(i * 40) +
              R"(, 300], "anchor": [0.5, 0.5], "size": [200, 120], "tag": )" + n + R"(, "children": [)";
-        s += R"({"type": "Sprite", "name": "icon_)" + n + R"(", "picture": ")" + picture +
+        s += R"({"type": "ImageView", "name": "icon_)" + n + R"(", "picture": ")" + picture +
              R"(", "position": [100, 60], "scale": 0.8, "opacity": 230},)";
-        s += R"({"type": "Label", "name": "tx", "text": "Caption )" + n +
+        s += R"({"type": "Text", "name": "tx", "text": "Caption )" + n +
              R"(", "fontSize": 28, "textColor": [255, 132, 0], "position": [100, 10], "hAlign": "center"},)";
-        s += R"({"type": "Node", "name": "Node_Bottom_point_1", "position": [0, 0]},)";
+        s += R"({"type": "Button", "name": "Button_1", "picture": ")" + picture +
+             R"(", "title": "Go", "fontSize": 30, "position": [180, 60], "tag": )" + n + "},";
         s += R"({"type": "Node", "name": "Node_Centr_point", "position": [100, 60], "visible": false})";
         s += "]}";
     }
     s += "]}}";
+    if (plain) {
+        for (const char* type : {"\"Layer\"", "\"ImageView\"", "\"Text\"", "\"Button\""}) {
+            for (size_t at = s.find(type); at != std::string::npos; at = s.find(type, at)) {
+                s.replace(at, std::string(type).size(), "\"Node\"");
+            }
+        }
+    }
     return s;
 }
 
 void drain() { engine::Director::getInstance()->getAutoreleasePool()->clear(); }
 
 void BM_BareRapidJsonParse(benchmark::State& state) {
+    const std::string& text = texts[state.range(0)];
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse(text.data(), text.size());
@@ -64,9 +78,10 @@ void BM_BareRapidJsonParse(benchmark::State& state) {
 
 void BM_LayoutColdLoad(benchmark::State& state) {
     auto* loader = engine::LayoutLoader::getInstance();
+    const char* layout = kLayouts[state.range(0)];
     for (auto _ : state) {
         loader->purgeCache();
-        engine::Node* node = loader->createNode(kLayout);
+        engine::Node* node = loader->createNode(layout);
         if (!node) state.SkipWithError("layout not built");
         drain();
     }
@@ -74,11 +89,12 @@ void BM_LayoutColdLoad(benchmark::State& state) {
 
 void BM_LayoutCachedBuild(benchmark::State& state) {
     auto* loader = engine::LayoutLoader::getInstance();
+    const char* layout = kLayouts[state.range(0)];
     loader->purgeCache();
-    loader->createNode(kLayout);
+    loader->createNode(layout);
     drain();
     for (auto _ : state) {
-        engine::Node* node = loader->createNode(kLayout);
+        engine::Node* node = loader->createNode(layout);
         if (!node) state.SkipWithError("layout not built");
         drain();
     }
@@ -98,24 +114,27 @@ void BM_HandBuiltTree(benchmark::State& state) {
             group->setContentSize(engine::Size(200, 120));
             group->setPosition(engine::Vec2(static_cast<float>(i * 40), 300));
             group->setTag(i);
-            engine::Sprite* icon = engine::Sprite::create(picture);
+            auto* icon = engine::ui::ImageView::create(picture);
             icon->setName("icon_" + n);
             icon->setPosition(engine::Vec2(100, 60));
             icon->setScale(0.8f);
             icon->setOpacity(230);
             group->addChild(icon);
-            engine::Label* tx = engine::Label::create();
-            tx->setName("tx");
+            auto* tx = engine::ui::Text::create();
             tx->setFontSize(28);
-            tx->setTextColor(engine::Color4B(255, 132, 0, 255));
-            tx->setHorizontalAlignment(engine::TextHAlignment::CENTER);
             tx->setString("Caption " + n);
+            tx->setTextColor(engine::Color4B(255, 132, 0, 255));
+            tx->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
+            tx->setName("tx");
             tx->setPosition(engine::Vec2(100, 10));
             group->addChild(tx);
-            engine::Node* bottom = engine::Node::create();
-            bottom->setName("Node_Bottom_point_1");
-            bottom->setPosition(engine::Vec2(0, 0));
-            group->addChild(bottom);
+            auto* button = engine::ui::Button::create(picture);
+            button->setTitleFontSize(30);
+            button->setTitleText("Go");
+            button->setName("Button_1");
+            button->setTag(i);
+            button->setPosition(engine::Vec2(180, 60));
+            group->addChild(button);
             engine::Node* centre = engine::Node::create();
             centre->setName("Node_Centr_point");
             centre->setPosition(engine::Vec2(100, 60));
@@ -128,9 +147,9 @@ void BM_HandBuiltTree(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BareRapidJsonParse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_LayoutColdLoad)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_LayoutCachedBuild)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BareRapidJsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LayoutColdLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LayoutCachedBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_HandBuiltTree)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int countNodes(const engine::Node* node) {
@@ -150,19 +169,19 @@ int main(int argc, char** argv) {
     std::ofstream(dir + "/ui/icon.png", std::ios::binary)
         .write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0", 29);
     picture = dir + "/ui/icon.png";
-    text = makeLayout(picture);
-    std::ofstream(dir + "/" + kLayout, std::ios::binary) << text;
-
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(dir);
-    engine::Node* check = engine::LayoutLoader::getInstance()->createNode(kLayout);
-    if (!check || countNodes(check) != 1 + kGroups * 5) {
-        std::fprintf(stderr, "the bench layout did not build as expected\n");
-        fs::remove_all(dir);
-        return 1;
+    engine::FileUtils::getInstance()->setResourceRoot(dir);
+    for (int i = 0; i < 2; ++i) {
+        texts[i] = makeLayout(picture, i == 1);
+        std::ofstream(dir + "/" + kLayouts[i], std::ios::binary) << texts[i];
+        engine::Node* check = engine::LayoutLoader::getInstance()->createNode(kLayouts[i]);
+        if (!check || countNodes(check) != 1 + kGroups * 5) {
+            std::fprintf(stderr, "the bench layout did not build as expected\n");
+            fs::remove_all(dir);
+            return 1;
+        }
+        std::fprintf(stderr, "layout %d: %d nodes, %zu bytes\n", i, countNodes(check), texts[i].size());
+        drain();
     }
-    std::fprintf(stderr, "layout: %d nodes, %zu bytes\n", countNodes(check), text.size());
-    drain();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,7 +7,9 @@
 #include "engine/loader/LayoutLoader.h"
 #include "engine/loader/LayoutProperties.h"
 #include "engine/loader/NodeReader.h"
+#include "engine/loader/WidgetCallbackHandler.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
@@ -28,14 +30,18 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
         failed_ = true;
         return nullptr;
     }
-    const LayoutLoader::NodeApplier* applier = nullptr;
-    Node* node = makeNode(data, depth, applier);
+    Made made = makeNode(data, depth);
+    Node* node = made.node;
     if (!node) return nullptr;
-    if (applier) {
-        (*applier)(node, data);
+    if (made.applier) {
+        (*made.applier)(node, data);
     } else {
         LayoutProperties::apply(node, data);
     }
+    if ((data.clickCallback || data.touchCallback) && !handlers_.empty()) bindCallbacks(node, data);
+
+    auto* handler = made.mayHandleCallbacks ? dynamic_cast<WidgetCallbackHandler*>(node) : nullptr;
+    if (handler) handlers_.push_back(handler);
     ancestors_.push_back(node);
     for (const LayoutNodeData& childData : data.children) {
         Node* child = buildNode(childData, depth + 1);
@@ -43,26 +49,39 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
         node->addChild(child);
     }
     ancestors_.pop_back();
+    if (handler) handlers_.pop_back();
     return failed_ ? nullptr : node;
 }
 
-Node* LayoutBuilder::makeNode(const LayoutNodeData& data, int depth, const LayoutLoader::NodeApplier*& applier) {
-    if (data.type == "File") return makeFileNode(data, depth);
-    if (data.type == "Custom") return makeCustomNode(data);
+LayoutBuilder::Made LayoutBuilder::makeNode(const LayoutNodeData& data, int depth) {
+    if (data.type == "File") return {makeFileNode(data, depth), nullptr, true};
+    if (data.type == "Custom") return {makeCustomNode(data), nullptr, true};
     const LayoutLoader::NodeType* type = loader_.findNodeType(data.type);
     if (!type) {
         log("LayoutLoader: \"%s\": unknown node type \"%s\" of \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
-        return Node::create();
+        return {Node::create(), nullptr, false};
     }
     Node* node = type->create(data);
     if (!usable(node)) {
         log("LayoutLoader: \"%s\": no node of type \"%s\" for \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
-        return Node::create();
+        return {Node::create(), nullptr, false};
     }
-    applier = &type->apply;
-    return node;
+    return {node, &type->apply, type->mayHandleCallbacks};
+}
+
+// Click lookup first, then touch lookup; an empty function binds nothing.
+void LayoutBuilder::bindCallbacks(Node* node, const LayoutNodeData& data) const {
+    auto* widget = dynamic_cast<ui::Widget*>(node);
+    if (!widget) return;
+    WidgetCallbackHandler* handler = handlers_.back();
+    if (data.clickCallback) {
+        if (auto callback = handler->clickCallbackFor(*data.clickCallback)) widget->addClickEventListener(callback);
+    }
+    if (data.touchCallback) {
+        if (auto callback = handler->touchCallbackFor(*data.touchCallback)) widget->addTouchEventListener(callback);
+    }
 }
 
 Node* LayoutBuilder::makeFileNode(const LayoutNodeData& data, int depth) {

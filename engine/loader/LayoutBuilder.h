@@ -8,6 +8,7 @@
 namespace engine {
 
 class Node;
+class WidgetCallbackHandler;
 struct LayoutDocument;
 struct LayoutNodeData;
 
@@ -16,6 +17,8 @@ struct LayoutNodeData;
 // A nested file that is missing, refused or already being built further out (a cycle) becomes a
 // plain Node with the entry's own members and children, and is logged; the rest of the layout
 // still builds. A build that breaks a limit below fails as a whole (null).
+//
+// Widgets with callback names are bound to the nearest enclosing WidgetCallbackHandler.
 class LayoutBuilder {
 public:
     static constexpr int kMaxDepth = 128;    // node nesting, nested files included
@@ -29,11 +32,16 @@ public:
 
 private:
     Node* buildNode(const LayoutNodeData& data, int depth);
-    // The node for an entry; `applier` is set when its type knows how to apply the members,
-    // otherwise they are applied by what the node is.
-    Node* makeNode(const LayoutNodeData& data, int depth, const LayoutLoader::NodeApplier*& applier);
+    struct Made {
+        Node* node = nullptr;
+        const LayoutLoader::NodeApplier* applier = nullptr;  // null: applied by what the node is
+        bool mayHandleCallbacks = true;
+    };
+
+    Made makeNode(const LayoutNodeData& data, int depth);
     Node* makeFileNode(const LayoutNodeData& data, int depth);
     Node* makeCustomNode(const LayoutNodeData& data);
+    void bindCallbacks(Node* node, const LayoutNodeData& data) const;
     bool usable(const Node* node) const;
     const std::string& label() const { return labels_.back(); }
 
@@ -41,6 +49,7 @@ private:
     std::vector<std::string> files_;   // resolved paths being built, outermost first
     std::vector<std::string> labels_;  // names of the files being built, for log lines
     std::vector<Node*> ancestors_;     // nodes being built, outermost first
+    std::vector<WidgetCallbackHandler*> handlers_;  // those of them that are callback handlers
     int nodes_ = 0;
     bool failed_ = false;
 };

@@ -19,8 +19,8 @@ enum class Key {
     Type, Name, File, Reader, Tag, ActionTag,
     Position, Anchor, Size, Scale, Rotation, Skew, ZOrder,
     Opacity, Color, Visible, CascadeOpacity, CascadeColor, FlipX, FlipY,
-    Picture, Pressed, Disabled,
-    Title, Text, Font, FontSize, TextColor, TitleColor, TitleFontSize, HAlign, VAlign, TextArea,
+    Picture, Pressed, Disabled, Ball, Progress, Cross,
+    Title, Text, Font, FontSize, TextColor, HAlign, VAlign, TextArea,
     TouchEnabled, Enabled, Bright, Swallow, IgnoreSize, Scale9, CapInsets, ClickCallback, TouchCallback,
     Clipping, BackgroundColor, BackgroundOpacity, Direction, ItemsMargin, Gravity, ScrollBar, Bounce,
     Inertia, InnerSize,
@@ -37,9 +37,9 @@ const std::unordered_map<std::string_view, Key>& nodeKeys() {
         {"visible", Key::Visible}, {"cascadeOpacity", Key::CascadeOpacity},
         {"cascadeColor", Key::CascadeColor}, {"flipX", Key::FlipX}, {"flipY", Key::FlipY},
         {"picture", Key::Picture}, {"pressed", Key::Pressed}, {"disabled", Key::Disabled},
+        {"ball", Key::Ball}, {"progress", Key::Progress}, {"cross", Key::Cross},
         {"title", Key::Title}, {"text", Key::Text}, {"font", Key::Font}, {"fontSize", Key::FontSize},
-        {"textColor", Key::TextColor}, {"titleColor", Key::TitleColor},
-        {"titleFontSize", Key::TitleFontSize}, {"hAlign", Key::HAlign}, {"vAlign", Key::VAlign},
+        {"textColor", Key::TextColor}, {"hAlign", Key::HAlign}, {"vAlign", Key::VAlign},
         {"textArea", Key::TextArea}, {"touchEnabled", Key::TouchEnabled}, {"enabled", Key::Enabled},
         {"bright", Key::Bright}, {"swallow", Key::Swallow}, {"ignoreSize", Key::IgnoreSize},
         {"scale9", Key::Scale9}, {"capInsets", Key::CapInsets}, {"clickCallback", Key::ClickCallback},
@@ -87,6 +87,18 @@ bool readColor(const Json& v, Color3B& out) {
     }
     out = Color3B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]));
     return true;
+}
+
+template <class E>
+bool readEnum(const Json& v, std::initializer_list<std::pair<const char*, E>> names, E& out) {
+    if (!v.IsString()) return false;
+    for (const auto& [name, value] : names) {
+        if (std::string_view(v.GetString(), v.GetStringLength()) == name) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
 }
 
 class Reader {
@@ -231,17 +243,25 @@ bool Reader::readMember(Key key, const Json& v, LayoutNodeData& n, int depth) {
         case Key::Picture: return setString(n.picture, v);
         case Key::Pressed: return setString(n.pressedPicture, v);
         case Key::Disabled: return setString(n.disabledPicture, v);
+        case Key::Ball: return setString(n.ballPicture, v);
+        case Key::Progress: return setString(n.progressPicture, v);
+        case Key::Cross: return setString(n.crossPicture, v);
         case Key::Title: return setString(n.title, v);
         case Key::Text: return setString(n.text, v);
         case Key::Font: return setString(n.font, v);
         case Key::FontSize:
             return set(n.fontSize, [&](float& f) { return readNumber(v, f) && f > 0.0f && f <= 10000.0f; });
         case Key::TextColor: return setColor(n.textColor, v);
-        case Key::TitleColor: return setColor(n.titleColor, v);
-        case Key::TitleFontSize:
-            return set(n.titleFontSize, [&](float& f) { return readNumber(v, f) && f > 0.0f && f <= 10000.0f; });
-        case Key::HAlign: return setChoice(n.hAlign, v, {"left", "center", "right"});
-        case Key::VAlign: return setChoice(n.vAlign, v, {"top", "center", "bottom"});
+        case Key::HAlign:
+            return set(n.hAlign, [&](TextHAlignment& a) {
+                return readEnum(v, {{"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER},
+                                    {"right", TextHAlignment::RIGHT}}, a);
+            });
+        case Key::VAlign:
+            return set(n.vAlign, [&](TextVAlignment& a) {
+                return readEnum(v, {{"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER},
+                                    {"bottom", TextVAlignment::BOTTOM}}, a);
+            });
         case Key::TextArea: return setSize(n.textArea, v);
         case Key::TouchEnabled: return setBool(n.touchEnabled, v);
         case Key::Enabled: return setBool(n.enabled, v);

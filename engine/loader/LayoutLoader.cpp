@@ -1,21 +1,49 @@
 #include "engine/loader/LayoutLoader.h"
 
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/loader/LayoutBuilder.h"
 #include "engine/loader/LayoutDocument.h"
-#include "engine/loader/Timeline.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/loader/LayoutNodeData.h"
 #include "engine/loader/LayoutProperties.h"
+#include "engine/loader/Timeline.h"
+#include "engine/loader/WidgetProperties.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
 namespace {
+
+// A built-in type: made by `create`, its members applied by `apply` on the node as its class T.
+template <class T>
+LayoutLoader::NodeType builtIn(Node* (*create)(const LayoutNodeData&), void (*apply)(T*, const LayoutNodeData&)) {
+    return {create, [apply](Node* node, const LayoutNodeData& d) { apply(static_cast<T*>(node), d); }, false};
+}
+
+const std::string& orEmpty(const std::optional<std::string>& s) {
+    static const std::string empty;
+    return s ? *s : empty;
+}
 
 void logIgnored(const LayoutDocument& doc, const std::string& name) {
     if (doc.ignoredMembers == 0) return;
@@ -33,17 +61,18 @@ LayoutLoader* LayoutLoader::getInstance() {
 LayoutLoader::LayoutLoader() { registerBuiltInTypes(); }
 
 void LayoutLoader::registerBuiltInTypes() {
+    using D = const LayoutNodeData&;
     // Each built-in type applies the members of its own kind directly, without asking the node.
-    const NodeApplier node = &LayoutProperties::applyNode;
-    types_["Node"] = {[](const LayoutNodeData&) -> Node* { return Node::create(); }, node};
-    types_["Layer"] = {[](const LayoutNodeData&) -> Node* { return Layer::create(); }, node};
-    types_["LayerColor"] = {[](const LayoutNodeData&) -> Node* { return LayerColor::create(); }, node};
-    types_["Sprite"] = {
-        [](const LayoutNodeData& d) -> Node* { return d.picture ? Sprite::create(*d.picture) : Sprite::create(); },
-        [](Node* n, const LayoutNodeData& d) { LayoutProperties::applySprite(static_cast<Sprite*>(n), d); }};
-    // Made with its text at once, so the text is measured once.
-    types_["Label"] = {
-        [](const LayoutNodeData& d) -> Node* {
+    types_["Node"] = builtIn<Node>([](D) -> Node* { return Node::create(); }, &LayoutProperties::applyNode);
+    types_["Layer"] = builtIn<Node>([](D) -> Node* { return Layer::create(); }, &LayoutProperties::applyNode);
+    types_["LayerColor"] =
+        builtIn<Node>([](D) -> Node* { return LayerColor::create(); }, &LayoutProperties::applyNode);
+    types_["Sprite"] = builtIn<Sprite>(
+        [](D d) -> Node* { return d.picture ? Sprite::create(*d.picture) : Sprite::create(); },
+        &LayoutProperties::applySprite);
+    // Texts are made with their font, size and text at once, so the text is measured once.
+    types_["Label"] = builtIn<Label>(
+        [](D d) -> Node* {
             Label* label = Label::create();
             if (!label) return nullptr;
             if (d.fontSize) label->setFontSize(*d.fontSize);
@@ -51,7 +80,65 @@ void LayoutLoader::registerBuiltInTypes() {
             if (d.text) label->setString(*d.text);
             return label;
         },
-        [](Node* n, const LayoutNodeData& d) { LayoutProperties::applyLabel(static_cast<Label*>(n), d); }};
+        &LayoutProperties::applyLabel);
+    types_["Scale9Sprite"] = builtIn<ui::Scale9Sprite>(
+        [](D d) -> Node* { return d.picture ? ui::Scale9Sprite::create(*d.picture) : ui::Scale9Sprite::create(); },
+        &WidgetProperties::applyScale9Sprite);
+
+    types_["Widget"] = builtIn<ui::Widget>([](D) -> Node* { return ui::Widget::create(); }, &WidgetProperties::applyWidget);
+    types_["Button"] = builtIn<ui::Button>(
+        [](D d) -> Node* {
+            return ui::Button::create(orEmpty(d.picture), orEmpty(d.pressedPicture), orEmpty(d.disabledPicture));
+        },
+        &WidgetProperties::applyButton);
+    types_["Text"] = builtIn<ui::Text>(
+        [](D d) -> Node* {
+            ui::Text* text = ui::Text::create();
+            if (!text) return nullptr;
+            if (d.fontSize) text->setFontSize(*d.fontSize);
+            if (d.textArea) text->setTextAreaSize(*d.textArea);
+            if (d.text) text->setString(*d.text);
+            return text;
+        },
+        &WidgetProperties::applyText);
+    types_["ImageView"] = builtIn<ui::ImageView>(
+        [](D d) -> Node* { return d.picture ? ui::ImageView::create(*d.picture) : ui::ImageView::create(); },
+        &WidgetProperties::applyImageView);
+    types_["Layout"] = builtIn<ui::Layout>([](D) -> Node* { return ui::Layout::create(); }, &WidgetProperties::applyLayout);
+    types_["ScrollView"] =
+        builtIn<ui::ScrollView>([](D) -> Node* { return ui::ScrollView::create(); }, &WidgetProperties::applyScrollView);
+    types_["ListView"] =
+        builtIn<ui::ListView>([](D) -> Node* { return ui::ListView::create(); }, &WidgetProperties::applyListView);
+    types_["PageView"] =
+        builtIn<ui::PageView>([](D) -> Node* { return ui::PageView::create(); }, &WidgetProperties::applyPageView);
+    types_["Slider"] = builtIn<ui::Slider>(
+        [](D d) -> Node* {
+            ui::Slider* slider = ui::Slider::create();
+            if (!slider) return nullptr;
+            if (d.picture) slider->loadBarTexture(*d.picture);
+            if (d.ballPicture) {
+                slider->loadSlidBallTextures(*d.ballPicture, orEmpty(d.pressedPicture), orEmpty(d.disabledPicture));
+            }
+            return slider;
+        },
+        &WidgetProperties::applySlider);
+    types_["CheckBox"] = builtIn<ui::CheckBox>(
+        [](D d) -> Node* {
+            ui::CheckBox* box = ui::CheckBox::create();
+            if (!box) return nullptr;
+            box->loadTextures(orEmpty(d.picture), orEmpty(d.pressedPicture), orEmpty(d.crossPicture),
+                              orEmpty(d.disabledPicture), std::string());
+            return box;
+        },
+        &WidgetProperties::applyCheckBox);
+    types_["LoadingBar"] = builtIn<ui::LoadingBar>(
+        [](D d) -> Node* { return d.picture ? ui::LoadingBar::create(*d.picture) : ui::LoadingBar::create(); },
+        &WidgetProperties::applyLoadingBar);
+    types_["TextField"] =
+        builtIn<ui::TextField>([](D) -> Node* { return ui::TextField::create(); }, &WidgetProperties::applyTextField);
+    types_["EditBox"] = builtIn<ui::EditBox>(
+        [](D d) -> Node* { return ui::EditBox::create(d.size.value_or(Size(200, 50)), orEmpty(d.picture)); },
+        &WidgetProperties::applyEditBox);
 }
 
 void LayoutLoader::reset() {
@@ -148,7 +235,7 @@ NodeReader* LayoutLoader::findReader(const std::string& name) const {
 void LayoutLoader::registerNodeType(const std::string& type, NodeFactory factory, NodeApplier applier) {
     if (factory) {
         if (!applier) applier = &LayoutProperties::apply;
-        types_[type] = {std::move(factory), std::move(applier)};
+        types_[type] = {std::move(factory), std::move(applier), true};
     } else {
         types_.erase(type);
     }

@@ -34,6 +34,7 @@ public:
     struct NodeType {
         NodeFactory create;
         NodeApplier apply;  // given the node `create` made
+        bool mayHandleCallbacks = true;  // false for the engine's own kinds, which never do
     };
     using ReaderFactory = std::function<NodeReader*()>;
 

@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "engine/scene/TextAlignment.h"
 
 namespace engine {
 
@@ -41,16 +42,17 @@ struct LayoutNodeData {
     std::optional<std::string> picture;
     std::optional<std::string> pressedPicture;
     std::optional<std::string> disabledPicture;
+    std::optional<std::string> ballPicture;      // sliders
+    std::optional<std::string> progressPicture;  // sliders
+    std::optional<std::string> crossPicture;     // check boxes
 
     std::optional<std::string> title;
     std::optional<std::string> text;
     std::optional<std::string> font;
     std::optional<float> fontSize;
     std::optional<Color3B> textColor;
-    std::optional<Color3B> titleColor;
-    std::optional<float> titleFontSize;
-    std::optional<std::string> hAlign;  // "left", "center", "right"
-    std::optional<std::string> vAlign;  // "top", "center", "bottom"
+    std::optional<TextHAlignment> hAlign;
+    std::optional<TextVAlignment> vAlign;
     std::optional<Size> textArea;
 
     std::optional<bool> touchEnabled;

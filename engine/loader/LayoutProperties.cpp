@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/loader/LayoutNodeData.h"
+#include "engine/loader/WidgetProperties.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -10,14 +11,6 @@
 namespace engine {
 
 namespace {
-
-TextHAlignment hAlignment(const std::string& s) {
-    return s == "center" ? TextHAlignment::CENTER : s == "right" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
-}
-
-TextVAlignment vAlignment(const std::string& s) {
-    return s == "center" ? TextVAlignment::CENTER : s == "bottom" ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
-}
 
 bool isFontFile(const std::string& font) {
     if (font.size() < 4) return false;
@@ -66,8 +59,8 @@ void LayoutProperties::applyLabel(Label* label, const LayoutNodeData& d) {
     }
     if (d.fontSize && *d.fontSize != label->getFontSize()) label->setFontSize(*d.fontSize);
     if (d.textColor) label->setTextColor(Color4B(*d.textColor, 255));
-    if (d.hAlign) label->setHorizontalAlignment(hAlignment(*d.hAlign));
-    if (d.vAlign) label->setVerticalAlignment(vAlignment(*d.vAlign));
+    if (d.hAlign) label->setHorizontalAlignment(*d.hAlign);
+    if (d.vAlign) label->setVerticalAlignment(*d.vAlign);
     if (d.textArea && *d.textArea != label->getDimensions()) {
         label->setDimensions(d.textArea->width, d.textArea->height);
     }
@@ -77,12 +70,14 @@ void LayoutProperties::applyLabel(Label* label, const LayoutNodeData& d) {
 
 void LayoutProperties::apply(Node* node, const LayoutNodeData& data) {
     if (!node) return;
+    if (WidgetProperties::applyByKind(node, data)) return;
     if (auto* label = dynamic_cast<Label*>(node)) return applyLabel(label, data);
     if (auto* sprite = dynamic_cast<Sprite*>(node)) return applySprite(sprite, data);
     applyNode(node, data);
 }
 
 bool LayoutProperties::setPicture(Node* node, const std::string& file) {
+    if (WidgetProperties::setPicture(node, file)) return true;
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
         sprite->setTexture(file);
         return true;

@@ -39,7 +39,7 @@ bool Timeline::init(std::shared_ptr<const TimelineData> data) {
     return true;
 }
 
-Timeline* Timeline::clone() const { return create(data_); }
+Timeline* Timeline::clone() const { return data_ ? create(data_) : createObject<Timeline>(std::make_shared<TimelineData>()); }
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -54,7 +54,7 @@ void Timeline::stop() {
 
 void Timeline::bind() {
     bindings_.clear();
-    if (!target_) return;
+    if (!target_ || !data_) return;
     bindings_.reserve(data_->tracks.size());
     for (const auto& track : data_->tracks) {
         if (Node* node = findByName(target_, track.node)) bindings_.push_back({&track, WeakPtr<Node>(node), -1});
@@ -62,13 +62,14 @@ void Timeline::bind() {
 }
 
 const TimelineData::Animation* Timeline::findAnimation(const std::string& name) const {
+    if (!data_) return nullptr;
     for (const auto& animation : data_->animations) {
         if (animation.name == name) return &animation;
     }
     return nullptr;
 }
 
-void Timeline::gotoFrameAndPlay(int startFrame, bool loop) { gotoFrameAndPlay(startFrame, data_->duration, loop); }
+void Timeline::gotoFrameAndPlay(int startFrame, bool loop) { gotoFrameAndPlay(startFrame, getDuration(), loop); }
 
 void Timeline::gotoFrameAndPlay(int startFrame, int endFrame, bool loop) {
     start_ = clampFrame(startFrame);

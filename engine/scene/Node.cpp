@@ -61,6 +61,16 @@ Node::~Node() {
     if (eventListenerCount_ > 0) director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
+void Node::setOnEnterCallback(std::function<void()> callback) {
+    if (!hooks_) hooks_ = std::make_unique<Hooks>();
+    hooks_->onEnter = std::move(callback);
+}
+
+void Node::setOnExitCallback(std::function<void()> callback) {
+    if (!hooks_) hooks_ = std::make_unique<Hooks>();
+    hooks_->onExit = std::move(callback);
+}
+
 void Node::setUserObject(Ref* object) {
     if (object) object->retain();
     if (userObject_) userObject_->release();
@@ -363,7 +373,7 @@ void Node::onEnter() {
     for (auto& child : snapshot(children_)) {
         if (child->parent_ == this && !child->running_) child->onEnter();
     }
-    if (onEnterCallback_) onEnterCallback_();
+    if (hooks_ && hooks_->onEnter) hooks_->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -380,7 +390,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
-    if (onExitCallback_) onExitCallback_();
+    if (hooks_ && hooks_->onExit) hooks_->onExit();
     pause();
     running_ = false;
     transitionFinished_ = false;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,13 @@ public:
     Ref* getUserObject() const { return userObject_; }
 
     // --- tree
-    virtual void addChild(Node* child);
+    // Every form ends in addChild(child, localZOrder), the one to override (with
+    // "using Node::addChild;" to keep the others visible). A child that already has a parent is
+    // refused (logged).
+    void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
-    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
     // Direct children only. Containers that keep their children inside an inner node (scroll
     // views) answer for those.
     virtual Node* getChildByName(const std::string& name) const;
@@ -72,6 +76,7 @@ public:
         return dynamic_cast<T*>(getChildByName(name));
     }
     virtual Node* getChildByTag(int tag) const;
+    // In draw order. Copy it before a loop that may add or remove children.
     virtual const std::vector<Node*>& getChildren() const { return children_; }
     virtual size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
@@ -176,8 +181,8 @@ public:
     virtual void cleanup();
     bool isRunning() const { return running_; }
     // Extra hooks run by the base onEnter / onExit (after entering, before leaving).
-    void setOnEnterCallback(std::function<void()> callback) { onEnterCallback_ = std::move(callback); }
-    void setOnExitCallback(std::function<void()> callback) { onExitCallback_ = std::move(callback); }
+    void setOnEnterCallback(std::function<void()> callback);
+    void setOnExitCallback(std::function<void()> callback);
 
     // Pauses or resumes this node's own actions, schedules and listeners (not its children's).
     virtual void pause();
@@ -283,8 +288,12 @@ private:
     bool detaching_ = false;
     // Set once the node schedules something itself; other schedules are noticed by weak handle.
     bool scheduled_ = false;
-    std::function<void()> onEnterCallback_;
-    std::function<void()> onExitCallback_;
+    struct Hooks {
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+    };
+    // Rarely set, so kept out of line.
+    std::unique_ptr<Hooks> hooks_;
 
     // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
     unsigned int eventOrder_ = 0;

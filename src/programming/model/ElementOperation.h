@@ -1,0 +1,103 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/WeakPtr.h"
+#include "engine/scene/Node.h"
+#include "programming/model/eMoveType.h"
+
+class ElementImage;
+class ElementSign;
+class ElementUnit;
+class ProgrammingMainLayer;
+
+// The controller behind the block canvas: the list of every canvas block (each entry holds one
+// reference), the block being dragged, the snap target and marker, the host screen and its canvas
+// node, the one open parameter list and copy mode. Created on first use; lives until the process
+// ends. Main thread only.
+//
+// Its pointers to blocks, the marker, the open list, the screen and the canvas are weak: what has
+// been destroyed reads as null.
+class ElementOperation : public engine::Ref {
+public:
+    static ElementOperation* getInstance();
+    ~ElementOperation() override;
+
+    virtual ElementUnit* getSelectElementUnit() const;
+    virtual void setSelectElementUnit(ElementUnit* block);
+    virtual ElementUnit* getDetectElementUnit() const;
+    virtual void setDetectElementUnit(ElementUnit* block);
+    virtual bool getIsChangeDetect() const { return isChangeDetect_; }
+    virtual void setIsChangeDetect(bool on) { isChangeDetect_ = on; }
+    virtual ElementImage* getDetectElementImage() const;
+    virtual void setDetectElementImage(ElementImage* piece);
+    virtual eMoveType getMoveType() const { return moveType_; }
+    virtual void setMoveType(eMoveType type) { moveType_ = type; }
+    virtual ProgrammingMainLayer* getCruProgrammingMainLayer() const;
+    virtual void setCruProgrammingMainLayer(ProgrammingMainLayer* screen);
+    virtual engine::Node* getCruEditingLayer() const { return cruEditingLayer_.get(); }
+    virtual void setCruEditingLayer(engine::Node* canvas) { cruEditingLayer_ = canvas; }
+    virtual bool getIsTeaching() const { return isTeaching_; }
+    virtual void setIsTeaching(bool on) { isTeaching_ = on; }
+    virtual bool getIsHelp() const { return isHelp_; }
+    virtual void setIsHelp(bool on) { isHelp_ = on; }
+    virtual ElementSign* getElementSign() const;
+    virtual void setElementSign(ElementSign* sign);
+    virtual bool getIsShowSign() const { return isShowSign_; }
+    virtual void setIsShowSign(bool on) { isShowSign_ = on; }
+    virtual bool getIsGroupDetect() const { return isGroupDetect_; }
+    virtual void setIsGroupDetect(bool on) { isGroupDetect_ = on; }
+    virtual ElementUnit* getStartElement() const;
+    virtual void setStartElement(ElementUnit* block);
+    virtual engine::Node* getCruShowListView() const { return cruShowListView_.get(); }
+    virtual void setCruShowListView(engine::Node* list) { cruShowListView_ = list; }
+    virtual bool getIsCopy() const { return isCopy_; }
+    virtual void setIsCopy(bool on) { isCopy_ = on; }
+
+    // --- the canvas list
+    // Appends the block and keeps a reference.
+    void addElementUnitSingle(ElementUnit* block);
+    // Registers the block and, recursively, everything linked from it (below, both value slots,
+    // the chain in each mouth).
+    void addElementUnit(ElementUnit* block);
+    // Drops every entry of the block (one reference each), then cleanElement.
+    void removeElementUnit(ElementUnit* block);
+    // Clears every other listed block's links to the block (the pointers only).
+    void cleanElement(ElementUnit* block);
+    // Empties the list: motor blocks only lose their bottom link, every other block leaves its
+    // parent node. The drag, snap and open-list state goes with them.
+    void cleanAllElement();
+    // Releases the list and forgets the drag, the marker, the open list, the screen and the canvas.
+    void resetData();
+    const std::vector<engine::RefPtr<ElementUnit>>& getElementArr() const { return elementArr_; }
+
+    // The block that holds the open parameter list draws above its neighbours.
+    void changeCruShowListView();
+    // The running blocks' trail; nothing draws one.
+    void moveMotionStreak(ElementUnit* block);
+
+protected:
+    ElementOperation();
+
+private:
+    void clearDragState();
+
+    engine::WeakPtr<ElementUnit> selectElementUnit_;
+    engine::WeakPtr<ElementUnit> detectElementUnit_;
+    bool isChangeDetect_ = false;
+    engine::WeakPtr<ElementImage> detectElementImage_;
+    eMoveType moveType_ = MOVE_BELOW;
+    engine::WeakPtr<ProgrammingMainLayer> cruProgrammingMainLayer_;
+    engine::WeakPtr<engine::Node> cruEditingLayer_;
+    bool isTeaching_ = false;
+    bool isHelp_ = false;
+    engine::WeakPtr<ElementSign> elementSign_;
+    bool isShowSign_ = false;
+    bool isGroupDetect_ = false;
+    engine::WeakPtr<ElementUnit> startElement_;
+    engine::WeakPtr<engine::Node> cruShowListView_;
+    bool isCopy_ = false;
+    std::vector<engine::RefPtr<ElementUnit>> elementArr_;
+};
