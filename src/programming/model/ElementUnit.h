@@ -43,7 +43,7 @@ public:
 
     // Builds the block of a kind: its layout (parameter widgets through the block-widget reader),
     // its actor, its pieces, the kind's flags and piece chain, then its layout.
-    void initElementByIndex(eElementIndex index);
+    virtual void initElementByIndex(eElementIndex index);
     // The actor of the kind, a child of the layout root; none outside 1..21 or without a layout.
     void initActor(eElementIndex index);
     // The layout root's text "Text_1"; writes are ignored and reads give "" without it.
