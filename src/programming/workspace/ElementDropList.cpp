@@ -23,6 +23,13 @@ ElementDropList* ElementDropList::create() { return engine::createObject<Element
 ElementDropList::ElementDropList() = default;
 ElementDropList::~ElementDropList() = default;
 
+engine::ui::Widget::ClickCallback ElementDropList::clickCallbackFor(const std::string& name) {
+    if (name == "onClickItem") return [this](engine::Ref* sender) { onClickItem(sender); };
+    return {};
+}
+
+engine::ui::Widget::TouchCallback ElementDropList::touchCallbackFor(const std::string&) { return {}; }
+
 engine::ui::Button* ElementDropList::getButton() const {
     return dynamic_cast<engine::ui::Button*>(getChildByName("Button_1"));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/loader/WidgetCallbackHandler.h"
 #include "engine/scene/Node.h"
 
 namespace engine::ui {
@@ -16,12 +17,18 @@ class ElementUnit;
 // direction, variable id). The editors write the user's choice back through the operations below;
 // the block only reads the button (and, for colours and sounds, its actor's colour index).
 //
+// While the block's layout loads, the widget hands the widgets inside it their callbacks by name.
 // The block is the widget's parent's parent.
-class ElementDropList : public engine::Node {
+class ElementDropList : public engine::Node, public engine::WidgetCallbackHandler {
 public:
     static ElementDropList* create();
     ElementDropList();
     ~ElementDropList() override;
+
+    // "onClickItem" for the items of the widget's list; other names bind nothing.
+    engine::ui::Widget::ClickCallback clickCallbackFor(const std::string& name) override;
+    // The editors' openers come with the editors; until then every name binds nothing.
+    engine::ui::Widget::TouchCallback touchCallbackFor(const std::string& name) override;
 
     virtual bool getIsTouch() const { return isTouch_; }
     virtual void setIsTouch(bool on) { isTouch_ = on; }

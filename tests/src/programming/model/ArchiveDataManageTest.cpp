@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
-#include "src/programming/ProgrammingFixture.h"
+#include "src/programming/CanvasFixture.h"
 #include "programming/model/ArchiveDataManage.h"
 #include "programming/model/ProgrammingData.h"
 
 namespace {
 
-class ArchiveDataManageTest : public ProgrammingFixture {
+class ArchiveDataManageTest : public CanvasFixture {
 protected:
     // The store lives for the process; the fresh writable folder has no file, so this empties it.
     void SetUp() override {
-        ProgrammingFixture::SetUp();
+        CanvasFixture::SetUp();
         store()->queryArchive();
     }
     ArchiveDataManage* store() { return ArchiveDataManage::getInstance(); }
@@ -20,7 +20,7 @@ protected:
     bool fileExists() const { return std::filesystem::exists(ArchiveDataManage::archivePath()); }
     void removeFile() { std::filesystem::remove(ArchiveDataManage::archivePath()); }
     // A block with no layout file behind it is enough to give the canvas a program text.
-    void putBlock() { block(99, engine::Vec2(10, 20)); }
+    void putBlock() { canvasBlock(99, engine::Vec2(10, 20)); }
     int32_t insert(int32_t id, const std::string& name) {
         ArchiveDataBase record(id, name);
         EXPECT_TRUE(store()->insertArchive(record));
