@@ -1,5 +1,6 @@
 #include "programming/model/BlockParameters.h"
 
+#include "core/CommonManager.h"
 #include "engine/ui/Button.h"
 #include "programming/model/BaseProgrammingActor.h"
 #include "programming/model/ElementUnit.h"
@@ -125,6 +126,12 @@ void BlockParameters::copy(const ElementUnit* from, ElementUnit* to) {
         }
         apply(to, entry, read(from, entry));
     }
+}
+
+void BlockParameters::retitleVariable(engine::ui::Button* button) {
+    if (!button || button->getTag() < 0 || button->getTag() > 4) return;
+    static const char kLetters[] = "ABCDEXYZ";
+    button->setTitleText(CommonManager::getInstance()->getStringByName("variables") + kLetters[button->getTag()]);
 }
 
 bool BlockParameters::isValueKind(eElementIndex kind) {

@@ -39,6 +39,9 @@ public:
     static void apply(ElementUnit* block, const Entry& entry, const std::string& text);
     // Gives `to` every parameter of `from` (blocks of one kind).
     static void copy(const ElementUnit* from, ElementUnit* to);
+    // A variable button showing a built-in variable (tag 0..4) shows its name in the current
+    // language again; a custom variable keeps its title.
+    static void retitleVariable(engine::ui::Button* button);
     // True for the kinds that go into value slots.
     static bool isValueKind(eElementIndex kind);
 };
