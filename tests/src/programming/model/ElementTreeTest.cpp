@@ -102,7 +102,9 @@ TEST_F(TreeTest, AttachingFillsTheSlotOrTheBottomLink) {
         if (!value) {
             EXPECT_EQ(owner->getChildrenBottom(), incoming);
             // The former block below keeps its parent link.
-            if (occupant) EXPECT_EQ(occupant->getElementParent(), owner);
+            if (occupant) {
+                EXPECT_EQ(occupant->getElementParent(), owner);
+            }
             continue;
         }
         EXPECT_EQ(c.second ? owner->getChildrenCentr2() : owner->getChildrenCentr(), incoming);

@@ -1,0 +1,142 @@
+// Block building and tree editing.
+//
+// BM_BuildAndLayOut1000Blocks: 1,000 canvas blocks of every kind in turn, each from its kind's
+// layout (read and parsed once, then taken from the loader's cache), the statements hung into one
+// long chain, values put into free slots, then the whole tree laid out from its top block. The
+// blocks are freed inside the timed loop. BM_CloneLayouts1000 builds the same 1,000 layout trees
+// from the cache and nothing more: what a block costs beyond its node tree is the difference.
+//
+// BM_MoveSubtree/k: a chain of 1,000 blocks; the last k blocks are lifted off (with everything
+// below the lifted block, as a press on its left half does), moved, and hung back where they were.
+// The cost should grow with k, not with the 1,000.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/loader/LayoutLoader.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "programming/model/ElementNormal.h"
+#include "programming/model/ElementOperation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBlocks = 1000;
+
+void drain() { engine::Director::getInstance()->getAutoreleasePool()->clear(); }
+
+void useRepositoryResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(fs::path(__FILE__).parent_path().parent_path().string());
+    files->setSearchPaths({"res"});
+    files->setWritablePath((fs::temp_directory_path() / "orrin-bench-blocks/").string());
+}
+
+// Builds kBlocks blocks under `canvas`, statements chained below the first, values in free slots.
+ElementUnit* buildProgram(engine::Node* canvas) {
+    ElementUnit* top = nullptr;
+    ElementUnit* last = nullptr;
+    std::vector<ElementUnit*> openSlots;
+    for (int i = 0; i < kBlocks; ++i) {
+        const eElementIndex kind = 1 + i % 21;
+        ElementNormal* block = ElementNormal::create();
+        canvas->addChild(block);
+        block->initElementByIndex(kind);
+        if (block->getIsLoadCentr()) {
+            if (!openSlots.empty()) {
+                openSlots.back()->setChildrenCentr(block);
+                openSlots.pop_back();
+            }
+        } else if (block->getIsOpenTop() && last && last->getIsOpenBottom()) {
+            last->setChildrenBottom(block);
+            last = block;
+        } else if (!top) {
+            top = last = block;
+        }
+        if (block->getIsOpenCentr() && !block->getIsLoadCentr()) openSlots.push_back(block);
+    }
+    return top;
+}
+
+void BM_BuildAndLayOut1000Blocks(benchmark::State& state) {
+    useRepositoryResources();
+    engine::Node* canvas = engine::Node::create();
+    canvas->retain();
+    ElementOperation::getInstance()->setCruEditingLayer(canvas);
+    buildProgram(canvas);  // the first build reads and parses every kind's layout
+    canvas->removeAllChildren();
+    drain();
+    for (auto _ : state) {
+        ElementUnit* top = buildProgram(canvas);
+        top->orderChildren();
+        benchmark::DoNotOptimize(top->getElementSizeAndChildren());
+        canvas->removeAllChildren();
+        drain();
+    }
+    canvas->release();
+}
+
+void BM_CloneLayouts1000(benchmark::State& state) {
+    useRepositoryResources();
+    auto* loader = engine::LayoutLoader::getInstance();
+    engine::Node* holder = engine::Node::create();
+    holder->retain();
+    char name[64];
+    for (auto _ : state) {
+        for (int i = 0; i < kBlocks; ++i) {
+            std::snprintf(name, sizeof name, "csb/programming/element_node_%03d.csb", 1 + i % 21);
+            holder->addChild(loader->createNode(name));
+        }
+        holder->removeAllChildren();
+        drain();
+    }
+    holder->release();
+}
+
+void BM_MoveSubtree(benchmark::State& state) {
+    useRepositoryResources();
+    const int moved = static_cast<int>(state.range(0));
+    engine::Node* canvas = engine::Node::create();
+    canvas->retain();
+    std::vector<ElementUnit*> chain;
+    for (int i = 0; i < kBlocks; ++i) {
+        ElementNormal* block = ElementNormal::create();
+        canvas->addChild(block);
+        block->initElementByIndex(i == 0 ? ELEMENT_WHEN_LIGHT : (i % 2 ? ELEMENT_WAIT : ELEMENT_MOTOR_SPEED));
+        if (!chain.empty()) chain.back()->setChildrenBottom(block);
+        chain.push_back(block);
+    }
+    chain.front()->orderChildren();
+    drain();
+    ElementUnit* lifted = chain[kBlocks - moved];
+    ElementUnit* above = chain[kBlocks - moved - 1];
+    for (auto _ : state) {
+        lifted->removeFromParentElement();
+        lifted->setElementParent(nullptr);
+        lifted->setElementMove(engine::Vec2(30, -20));
+        lifted->setElementMove(engine::Vec2(-30, 20));
+        above->addChildrenElement(lifted);
+        lifted->orderChildren();
+    }
+    state.SetComplexityN(moved);
+    canvas->release();
+    drain();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildAndLayOut1000Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneLayouts1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSubtree)->Arg(10)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+BENCHMARK_MAIN();
