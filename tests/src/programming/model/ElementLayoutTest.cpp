@@ -4,6 +4,7 @@
 #include "engine/ui/ImageView.h"
 #include "programming/model/ElementSign.h"
 #include "programming/model/ElementUnit.h"
+#include "support/LayoutTestFiles.h"
 
 namespace {
 
@@ -228,6 +229,61 @@ TEST_F(LayoutTest, TheSlotPointIsTheFirstOpenPiecesOne) {
     EXPECT_EQ(block(ELEMENT_COMPARE)->getPointTargetCentr2(), Vec2(393, 0));
     EXPECT_EQ(block(ELEMENT_IF_ELSE)->getPointTargetCentr(), Vec2(100, -50));
     EXPECT_EQ(block(ELEMENT_WHEN_LIGHT)->getPointTargetCentr(), Vec2());
+}
+
+}  // namespace
+
+namespace {
+
+// Row texts that follow the values, in a layout of our own: "Text_Move_2" follows "Text_Move_1",
+// and the second value when both slots are filled.
+class RowTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files_.put("res/csb/programming/element_node_010.csb", R"({"root": {"type": "Node", "children": [
+            {"type": "ImageView", "name": "Image_1", "picture": "ui/Programming/ui_pro_element_bg_009_blue.png",
+             "scale9": true, "size": [540, 90], "anchor": [0, 0.5]},
+            {"type": "Node", "name": "Node_Centr_point", "position": [36, 0]},
+            {"type": "Node", "name": "Node_Bottom_point_2", "position": [393, 0]},
+            {"type": "ImageView", "name": "vacancy", "scale9": true, "size": [124, 70], "position": [98, 0]},
+            {"type": "Text", "name": "Text_Move_1", "text": "a", "position": [1, 1]},
+            {"type": "Text", "name": "Text_Move_2", "text": "b", "position": [2, 2]},
+            {"type": "Text", "name": "Text_Move_4", "text": "c", "position": [3, 3]}]}})");
+        files_.put("res/csb/programming/element_node_004.csb", R"({"root": {"type": "Node", "children": [
+            {"type": "ImageView", "name": "Image_1", "picture": "ui/Programming/ui_pro_element_bg_003.png",
+             "scale9": true, "size": [150, 70], "anchor": [0, 0.5]}]}})");
+    }
+    void TearDown() override {
+        ElementOperation::getInstance()->resetData();
+        ElementDropListReader::purge();
+    }
+    static ElementUnit* make(eElementIndex kind) {
+        ElementUnit* b = ElementNormal::create();
+        b->initElementByIndex(kind);
+        return b;
+    }
+    testing_support::LayoutTestFiles files_;
+};
+
+TEST_F(RowTextTest, RowTextsGoHomeWithoutAValueAndFollowTheValuesWithThem) {
+    ElementUnit* sum = make(ELEMENT_ARITHMETIC);
+    engine::Node* root = sum->getSceneRoot();
+    EXPECT_EQ(root->getChildByName("Text_Move_1")->getPosition(), Vec2(267, 0));
+    EXPECT_EQ(root->getChildByName("Text_Move_2")->getPosition(), Vec2(417, 0));
+    EXPECT_EQ(root->getChildByName("Text_Move_4")->getPosition(), Vec2(308, 0));
+    ElementUnit* a = make(ELEMENT_NUMBER);
+    sum->setChildrenCentr(a);
+    sum->orderChildren();
+    EXPECT_EQ(root->getChildByName("Text_Move_1")->getPosition(), Vec2(150 + 10 + 36, 0));
+    EXPECT_EQ(root->getChildByName("Text_Move_2")->getPosition(), Vec2(150 + 10 + 36 + 80, 0));
+    EXPECT_EQ(root->getChildByName("Text_Move_4")->getPosition(), Vec2(150 + 43 + 36, 0));
+    ElementUnit* b = make(ELEMENT_NUMBER);
+    sum->setChildrenCentr2(b);
+    sum->orderChildren();
+    EXPECT_EQ(root->getChildByName("Text_Move_2")->getPosition(), Vec2(150 + 10 + 36 + 150 + 40, 0));
+    EXPECT_EQ(b->getPosition(), Vec2(36 + 150 + 220, 0));
+    // The row widened by both values' excess over the 124-wide placeholder.
+    EXPECT_EQ(sum->getImageSize(), Size(540 + 26 + 26, 90));
 }
 
 }  // namespace
