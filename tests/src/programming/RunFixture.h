@@ -6,6 +6,10 @@
 
 #include "android/JavaLayer.h"
 #include "android/NativeCallbacks.h"
+#include "ble/BlueDataManager.h"
+#include "ble/BlueService.h"
+#include "ble/ReplyTimeOutType.h"
+#include "core/DeviceInfo.h"
 #include "engine/base/Device.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "engine/ui/Button.h"
@@ -19,6 +23,13 @@
 // levels and speech, the controller's tick driven by hand. Play-sound blocks with their own sound
 // ids leave a trace of what ran, in order.
 class RunFixture : public CanvasFixture {
+public:
+    struct Speed {
+        int channel;
+        int code;
+        bool operator==(const Speed& o) const { return channel == o.channel && code == o.code; }
+    };
+
 protected:
     void SetUp() override {
         android::JavaLayer::getInstance()->reset();
@@ -74,6 +85,36 @@ protected:
     }
     static void setTag(ElementUnit* b, const std::string& node, int tag) {
         if (engine::ui::Button* bt = button(b, node)) bt->setTag(tag);
+    }
+
+    // The link fully connected, as the Java callbacks report it.
+    static void linkUp() {
+        BlueService* service = BlueService::getInstance();
+        BlueService::installNativeMethods();
+        service->deviceConnected("Orrin-RC01", "C8:FD:19:4A:00:01");
+        service->didDiscoverCharacteristicsForService(1);
+        service->didDiscoverCharacteristicsForService(2);
+    }
+    // Modules listed with these colours, ids from 1.
+    static void modules(const std::vector<int>& colours) {
+        std::vector<DeviceInfo> list;
+        for (size_t i = 0; i < colours.size(); ++i) {
+            DeviceInfo d;
+            d.id = static_cast<int32_t>(i + 1);
+            d.colorId = colours[i];
+            d.type = 17091;
+            list.push_back(d);
+        }
+        CommonManager::getInstance()->setDeviceList(list);
+    }
+    // The raw speed messages waiting in the send queue, decoded.
+    static std::vector<Speed> queuedSpeeds() {
+        std::vector<Speed> out;
+        for (const BleData& m : BlueDataManager::getInstance()->getQueue()) {
+            if (m.replyType != REPLY_SCRATCH || m.data.size() < 2) continue;
+            out.push_back({(m.data[0] >> 3) & 0x0F, ((m.data[0] & 0x07) << 7) | m.data[1]});
+        }
+        return out;
     }
 
     // Blocks that leave a trace: play sound `id` when they act.
