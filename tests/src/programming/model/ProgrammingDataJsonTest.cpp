@@ -203,21 +203,36 @@ TEST_F(ProgramJsonTest, EntriesOfTheWrongShapeBuildNothingForThatEntry) {
     }
 }
 
-TEST_F(ProgramJsonTest, AbsurdNestingBuildsNothingButALongChainReadsBack) {
+// A chain of n sound blocks, nested n deep through the bottom arrays.
+std::string chainOf(int blocks) {
+    std::string chain = "[{\"array\":[";
+    for (int i = 0; i < blocks; ++i) {
+        chain += std::string(i ? ",\"BottomArray\":[" : "") + "{\"Index\":15,\"FileNode_2\":\"7\"";
+    }
+    for (int i = 0; i < blocks; ++i) chain += i + 1 < blocks ? "}]" : "}";
+    return chain + "],\"pointX\":0.0,\"pointY\":0.0}]";
+}
+
+TEST_F(ProgramJsonTest, AbsurdNestingBuildsNothingButTheLongestChainReadsBack) {
     std::string deep;
-    for (int i = 0; i < ProgrammingData::kMaxProgramDepth; ++i) deep += "[";
+    for (int i = 0; i < 100000; ++i) deep += "[";
     EXPECT_EQ(load(deep), 0u);
 
-    // A chain of 900 blocks, nested that deep through the bottom arrays.
-    std::string chain = "[{\"array\":[";
-    const int blocks = 900;
-    for (int i = 0; i < blocks; ++i) chain += std::string(i ? ",\"BottomArray\":[" : "") + "{\"Index\":15,\"FileNode_2\":\"7\"";
-    for (int i = 0; i < blocks; ++i) chain += i + 1 < blocks ? "}]" : "}";
-    chain += "],\"pointX\":0.0,\"pointY\":0.0}]";
-    ASSERT_EQ(load(chain), static_cast<size_t>(blocks));
+    // Block k of a chain sits 2k + 2 levels deep: 1,023 blocks are the most the reader takes.
+    const int longest = (ProgrammingData::kMaxProgramDepth - 2) / 2;
+    EXPECT_EQ(load(chainOf(longest + 1)), 0u);
+    const std::string chain = chainOf(longest);
+    ASSERT_EQ(load(chain), static_cast<size_t>(longest));
     EXPECT_EQ(written(), chain);
+    // Laid out, run, stopped, copied and deleted without running out of stack.
+    ElementUnit* top = op()->getElementArr()[0].get();
+    top->orderChildren();
     op()->runElementArr();
+    tick(3);
     op()->stopElementArr();
+    if (ElementUnit* copy = top->copyElement()) copy->deleteSelf();
+    top->deleteSelf();
+    EXPECT_TRUE(op()->getElementArr().empty());
 }
 
 TEST_F(ProgramJsonTest, ProgramFilesAreReadFromTheirPaths) {
