@@ -195,6 +195,8 @@ void ElementOperation::removeElementSign() {
 }
 
 void ElementOperation::showElementSign(const engine::Vec2& point, eMoveType type) {
+    // A marker that has gone some other way is not on show any more.
+    if (getIsShowSign() && !getElementSign()) isShowSign_ = false;
     if (getIsShowSign()) {
         if (!getIsChangeDetect()) return;
         if (ElementSign* old = getElementSign()) {
