@@ -76,7 +76,7 @@ bool ElementMenu::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!insideNode(image, touchBeganPoint_) || !insideNode(area, touchBeganPoint_)) return false;
     engine::log("%f===onTouchBegan===%f", touchBeganPoint_.x, touchBeganPoint_.y);
     if (operation->getElementArr().size() > kMaxCanvasBlocks) {
-        showTip(0);
+        showFullTip();
         return false;
     }
     if (needsMicrophone(getIndex()) && !AudioService::getInstance()->isAudioEnable()) {
@@ -158,6 +158,14 @@ void ElementMenu::createElement() {
     block->initElementByIndex(getIndex());
     block->setTitleText(getTitleText());
     operation->setSelectElementUnit(block);
+}
+
+void ElementMenu::showFullTip() {
+    // Not the microphone prompt: its OK would open the recording setting for a full canvas.
+    CommonManager* common = CommonManager::getInstance();
+    common->dialogZOrder += 1;
+    ElementOperation::getInstance()->showDialog(common->getStringByName("toast"), common->getStringByName("elementFull"),
+                                                [](int) {}, true, "dialog");
 }
 
 void ElementMenu::showTip(int) {

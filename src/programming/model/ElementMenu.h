@@ -31,8 +31,10 @@ public:
     virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     // The canvas block of this kind under the finger, now the dragged block.
     void createElement();
-    // The prompt to allow recording (also shown when the canvas is full); the number is unused.
+    // The prompt to allow recording; the number is unused.
     void showTip(int unused);
+    // The note that the canvas holds as many blocks as it takes (OK only).
+    void showFullTip();
 
     bool getIsCreate() const { return isCreate_; }
     bool getIsScroll() const { return isScroll_; }

@@ -130,6 +130,8 @@ TEST_F(PaletteTest, AFullCanvasTakesNoMoreBlocks) {
     EXPECT_EQ(op()->getElementArr().size(), 101u);
     ASSERT_EQ(dialogs_.size(), 1u);
     EXPECT_EQ(dialogs_[0].name, "dialog");
+    EXPECT_EQ(dialogs_[0].text, CommonManager::getInstance()->getStringByName("elementFull"));
+    EXPECT_TRUE(dialogs_[0].onlyOk);
 }
 
 TEST_F(PaletteTest, MicrophoneBlocksNeedRecordingPermission) {
