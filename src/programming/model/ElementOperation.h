@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakPtr.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/Node.h"
 #include "programming/model/eMoveType.h"
 
@@ -22,6 +27,11 @@ class ProgrammingMainLayer;
 // been destroyed reads as null.
 class ElementOperation : public engine::Ref {
 public:
+    // How the editor shows a confirmation dialog (title and text localised; the callback gets 1
+    // for OK, 0 for Cancel). Set by the screens; without one the dialog is only logged.
+    using DialogHandler = std::function<void(const std::string& title, const std::string& text,
+                                             std::function<void(int)> callback, bool onlyOk, const std::string& name)>;
+
     static ElementOperation* getInstance();
     ~ElementOperation() override;
 
@@ -78,11 +88,63 @@ public:
     // The running blocks' trail; nothing draws one.
     void moveMotionStreak(ElementUnit* block);
 
+    // --- dragging and dropping
+    // Moves the dragged block and everything hanging from it by the delta in canvas units.
+    void moveElement(const engine::Vec2& delta);
+    // One detection pass: the first listed block that offers the dragged block a place shows the
+    // snap marker there; with none, a marker on show is taken out again and its chain closed.
+    void detectUpdate(float unused);
+    // Shows the snap marker at the world point for the move type, or keeps the one on show while
+    // the target block stays the same.
+    void showElementSign(const engine::Vec2& point, eMoveType type);
+    // Links the marker into the target's tree by the move type and lays that tree out.
+    void resetSignLink();
+    // A block is the bottom block or a mouth's first block of one listed block only: the first
+    // such link in list order stays, later ones are cleared.
+    void resetElementCollapse();
+    // Drops the dragged block where the marker shows; false (changing nothing) without a marker.
+    bool moveToTarget();
+    // Takes a marker on show out of the program and closes its chain (a drop that does not land).
+    void removeElementSign();
+    // The delete area in world coordinates (those of touch locations); empty without a screen.
+    engine::Rect getRectDelete() const;
+    // Lays out every listed C-shaped block again.
+    void resetElementZoom();
+    // The dragged block with everything below it: widest width, summed height.
+    engine::Size getSelectElementSize() const;
+    // Grows the canvas to the extent of the listed blocks.
+    void changeScrollViewSize();
+    void zoomElement() {}
+    void resetItemToggle() {}
+    void addMotionStreak(ElementUnit*) {}
+
+    // --- running
+    // Dims every listed block and starts each one without a parent block.
+    void runElementArr();
+    // Steps every listed block in list order.
+    void myupdate(float dt);
+    // Stops every listed block; when connected, speed code 0 on channel 0; every variable to 0.
+    void stopElementArr();
+
+    void setDialogHandler(DialogHandler handler) { dialogHandler_ = std::move(handler); }
+    void showDialog(const std::string& title, const std::string& text, std::function<void(int)> callback, bool onlyOk,
+                    const std::string& name);
+
+    // --- relays
+    // Every motor block takes the colour a module reported.
+    void changeMotorColor(int color);
+    // Every block re-reads its localised parameter titles.
+    void changeText();
+
 protected:
     ElementOperation();
 
 private:
     void clearDragState();
+    // Takes the marker out of the tree it sits in and lays that tree out again.
+    void unlinkSign(ElementSign* sign);
+    // Deletes the marker with a value in its slot and forgets it (and, with `target`, the target).
+    void discardSign(ElementSign* sign, bool forgetTarget);
 
     engine::WeakPtr<ElementUnit> selectElementUnit_;
     engine::WeakPtr<ElementUnit> detectElementUnit_;
@@ -100,4 +162,5 @@ private:
     engine::WeakPtr<engine::Node> cruShowListView_;
     bool isCopy_ = false;
     std::vector<engine::RefPtr<ElementUnit>> elementArr_;
+    DialogHandler dialogHandler_;
 };

@@ -7,6 +7,9 @@
 #include "core/Voice_Type.h"
 #include "engine/action/EaseAction.h"
 #include "engine/action/JumpBy.h"
+#include "engine/base/Device.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerAcceleration.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/loader/Timeline.h"
@@ -15,12 +18,14 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/MotionStreak.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Text.h"
 #include "platform/AudioService.h"
+#include "platform/ToolService.h"
 #include "programming/model/BaseProgrammingActor.h"
 #include "programming/model/ElementNormal.h"
 #include "programming/model/ElementOperation.h"
@@ -653,4 +658,155 @@ void ElementUnit::showEffectOutline(bool on) {
     for (const engine::RefPtr<ElementImage>& piece : images_) {
         if (engine::ui::ImageView* image = piece->getImage()) image->setGLProgramState(state->clone());
     }
+}
+
+namespace {
+
+// The prompt the voice hat shows while nothing has been recognised.
+const char* const kListeningPrompt = "请说话.....";
+constexpr float kLightThreshold = 100.0f;
+constexpr float kListenSeconds = 3.0f;
+constexpr float kListenPause = 0.5f;
+
+}  // namespace
+
+void ElementUnit::myupdate(float dt) {
+    if (!isMyUpdate_) return;
+    BaseProgrammingActor* actor = getActor();
+    if (index_ == ELEMENT_WHEN_LOUDER || index_ == ELEMENT_WHEN_LIGHT) {
+        const bool loudness = index_ == ELEMENT_WHEN_LOUDER;
+        const std::string text =
+            loudness ? AudioService::getInstance()->soundSend("") : ToolService::getInstance()->lightSend("");
+        const float level = static_cast<float>(BaseProgrammingActor::readNumber(text));
+        const float threshold = loudness ? static_cast<float>(number_) : kLightThreshold;
+        if (level > threshold) {
+            isMyUpdate_ = false;
+            getMostChildElement()->setElementActor(this);
+            if (actor) actor->runProActor();
+            showEffectOutline(false);
+        }
+        return;
+    }
+    if (index_ == ELEMENT_WHEN_VOICE && showRecognised()) {
+        isMyUpdate_ = false;
+        if (actor) actor->runProActor();
+        showEffectOutline(false);
+        return;
+    }
+    if (elapsed_ < duration_) {
+        elapsed_ += dt;
+        return;
+    }
+    elapsed_ = 0.0f;
+    switch (index_) {
+        case ELEMENT_WHEN_TILTED:
+            tiltReleased_ = true;
+            if (!accelListener_) {
+                engine::Device::setAccelerometerEnabled(true);
+                engine::EventListenerAcceleration* listener = engine::EventListenerAcceleration::create(
+                    [this](engine::Acceleration* reading, engine::Event* event) { accfun(reading, event); });
+                if (listener) {
+                    accelListener_ = listener;
+                    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+                        listener, this);
+                }
+            }
+            getMostChildElement()->setElementActor(this);
+            isMyUpdate_ = false;
+            return;
+        case ELEMENT_BACK_TO_START: {
+            isMyUpdate_ = false;
+            ElementUnit* top = getMostElementParent();
+            top->setMotionStreak(getMotionStreak());
+            top->runElement();
+            showEffectOutline(false);
+            return;
+        }
+        case ELEMENT_WHEN_VOICE:
+            // Listens a window, pauses, listens again, until the phrase is heard.
+            if (duration_ == kListenSeconds) {
+                duration_ = kListenPause;
+                AudioService::getInstance()->voiceStop();
+            } else {
+                duration_ = actor ? actor->getDuration() : kListenSeconds;
+                AudioService::getInstance()->speechRecogition();
+            }
+            return;
+        default:
+            isMyUpdate_ = false;
+            if (actor) actor->runProActor();
+            showEffectOutline(false);
+            return;
+    }
+}
+
+bool ElementUnit::showRecognised() {
+    std::string text = AudioService::getInstance()->getCharacters();
+    if (text.empty()) text = kListeningPrompt;
+    engine::Node* bubble = rootChild("Node_2");
+    auto* label = bubble ? dynamic_cast<engine::ui::Text*>(bubble->getChildByName("Text_2")) : nullptr;
+    if (label) label->setString(text);
+    auto* background = bubble ? bubble->getChildByName("Image_4") : nullptr;
+    if (background) {
+        const float width = text.size() < 11 || !label ? 260.0f : label->getContentSize().width + 130.0f;
+        background->setContentSize(engine::Size(width, background->getContentSize().height));
+        if (engine::Node* tail = bubble->getChildByName("Image_4_0")) {
+            tail->setPosition((background->getContentSize().width - 260.0f) * -0.5f + 168.0f, 90.0f);
+        }
+    }
+    BaseProgrammingActor* actor = getActor();
+    engine::ui::Button* phrase = actor ? actor->getParameterButton("FileNode_1") : nullptr;
+    return phrase && text.find(phrase->getTitleText()) != std::string::npos;
+}
+
+void ElementUnit::accfun(engine::Acceleration* reading, engine::Event*) {
+    if (!reading) return;
+    bool tilted = false;
+    switch (number_) {
+        case 0: tilted = reading->y > 0.3; break;
+        case 1: tilted = reading->y < -0.3; break;
+        case 2: tilted = reading->x < -0.3; break;
+        case 3: tilted = reading->x > 0.3; break;
+        default: return;
+    }
+    const bool wasReleased = tiltReleased_;
+    tiltReleased_ = !tilted;
+    if (wasReleased && tilted) {
+        if (BaseProgrammingActor* actor = getActor()) actor->runProActor();
+        showEffectOutline(false);
+    } else if (!wasReleased && !tilted) {
+        stopElementRecursion();
+        showEffectOutline(true);
+    }
+}
+
+void ElementUnit::stopElementRecursion() {
+    // Along the chain without recursing; only mouths open a deeper level.
+    for (ElementUnit* block = this; block; block = block->getChildrenBottom()) {
+        block->isMyUpdate_ = false;
+        block->tiltReleased_ = true;
+        block->loopCount_ = 0;
+        if (BaseProgrammingActor* actor = block->getActor()) actor->stopProActor();
+        block->showEffectOutline(false);
+        if (!block->isGroup_) continue;
+        for (const engine::RefPtr<ElementImage>& piece : block->images_) {
+            if (ElementUnit* head = piece->getChildrenElement()) head->stopElementRecursion();
+        }
+    }
+}
+
+void ElementUnit::stopElement() {
+    if (accelListener_) {
+        // The accelerometer itself stays on.
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(accelListener_.get());
+        accelListener_ = nullptr;
+    }
+    isMyUpdate_ = false;
+    tiltReleased_ = true;
+    loopCount_ = 0;
+    if (index_ == ELEMENT_WHEN_VOICE) {
+        if (BaseProgrammingActor* actor = getActor()) actor->stopProActor();
+    }
+    showEffectOutline(false);
+    elementActor_.reset();
 }

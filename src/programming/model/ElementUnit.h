@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakPtr.h"
+#include "engine/math/Acceleration.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -14,6 +15,7 @@
 #include "programming/model/eElementType.h"
 
 namespace engine {
+class Event;
 class EventListenerAcceleration;
 class MotionStreak;
 }  // namespace engine
@@ -43,7 +45,7 @@ public:
 
     // Builds the block of a kind: its layout (parameter widgets through the block-widget reader),
     // its actor, its pieces, the kind's flags and piece chain, then its layout.
-    void initElementByIndex(eElementIndex index);
+    virtual void initElementByIndex(eElementIndex index);
     // The actor of the kind, a child of the layout root; none outside 1..21 or without a layout.
     void initActor(eElementIndex index);
     // The layout root's text "Text_1"; writes are ignored and reads give "" without it.
@@ -151,6 +153,18 @@ public:
     void runElement();
     // The running highlight: green outline at full opacity, or none at opacity 180.
     void showEffectOutline(bool on);
+    // One step of the run tick: nothing unless the block is active. The hats of loudness and
+    // light fire on a level strictly above their threshold, the voice hat on hearing its phrase;
+    // any other block waits its duration, then acts (the tilt hat arms its accelerometer listener,
+    // back-to-start restarts the top block).
+    void myupdate(float dt);
+    // The armed tilt hat: a reading that starts the tilt runs the chain below, one that ends it
+    // stops that chain and shows the hat armed again.
+    void accfun(engine::Acceleration* reading, engine::Event* event);
+    // Stops this block, the chain below it and the chains in its mouths (not its value slots).
+    void stopElementRecursion();
+    // Stops and disarms this block alone and forgets its return-to block.
+    void stopElement();
 
     engine::Node* getSceneRoot() const { return sceneRoot_.get(); }
     const std::vector<engine::RefPtr<ElementImage>>& getImages() const { return images_; }
@@ -167,6 +181,8 @@ public:
 
 private:
     void setFlagsAndChain(eElementIndex index);
+    // The voice hat's bubble shows what was recognised; true when it holds the block's phrase.
+    bool showRecognised();
     void orderOwnBody();
     void orderRowAndSlots();
     void placeRowNodesHome();

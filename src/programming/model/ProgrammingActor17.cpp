@@ -7,3 +7,5 @@ void ProgrammingActor17::initWithNode(engine::Node* node) {
     index = 17;
     colorIndex = 1;
 }
+
+void ProgrammingActor17::runProActor() { exitCurrentActor(); }

@@ -1,5 +1,7 @@
 #include "programming/model/ProgrammingActor20.h"
 
+#include "platform/ToolService.h"
+
 ProgrammingActor20* ProgrammingActor20::create() { return engine::createObject<ProgrammingActor20>(); }
 
 void ProgrammingActor20::initWithNode(engine::Node* node) {
@@ -7,3 +9,5 @@ void ProgrammingActor20::initWithNode(engine::Node* node) {
     index = 20;
     colorIndex = 1;
 }
+
+int ProgrammingActor20::getNumber() { return readNumber(ToolService::getInstance()->lightSend("")); }

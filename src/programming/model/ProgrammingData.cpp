@@ -1,13 +1,24 @@
 #include "programming/model/ProgrammingData.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "core/CommonManager.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "programming/model/ArchiveDataManage.h"
+#include "programming/model/BlockParameters.h"
+#include "programming/model/CheckedJson.h"
+#include "programming/model/ElementImage.h"
+#include "programming/model/ElementMenu.h"
+#include "programming/model/ElementNormal.h"
+#include "programming/model/ElementOperation.h"
+#include "programming/model/ElementUnit.h"
 
 namespace {
 
@@ -156,4 +167,227 @@ std::string ProgrammingData::logicReturn() {
     logicValues_.clear();
     logicText_.clear();
     return logicText_;
+}
+
+// --- program JSON
+
+namespace {
+
+const char* const kProgramFile = "myProgrammingData.json";
+
+bool isString(const rapidjson::Value& object, const char* name) {
+    auto member = object.FindMember(name);
+    return member == object.MemberEnd() || member->value.IsString();
+}
+
+bool isArray(const rapidjson::Value& object, const char* name) {
+    auto member = object.FindMember(name);
+    return member == object.MemberEnd() || member->value.IsArray();
+}
+
+const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
+    auto member = object.FindMember(name);
+    return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
+}
+
+int kindOf(const rapidjson::Value& object) {
+    auto index = object.FindMember("Index");
+    return index != object.MemberEnd() && index->value.IsInt() ? index->value.GetInt() : 0;
+}
+
+// A block object the reader builds: a kind 1..21 and every known member of its written type.
+bool isBlockObject(const rapidjson::Value& object) {
+    if (!object.IsObject()) return false;
+    const int kind = kindOf(object);
+    if (kind < ELEMENT_FIRST || kind > ELEMENT_LAST) return false;
+    for (const BlockParameters::Entry& entry : BlockParameters::ofKind(kind)) {
+        if (!isString(object, entry.member)) return false;
+    }
+    for (const char* child : {"BottomArray", "CentrArray", "Centr2Array", "GroupArray"}) {
+        if (!isArray(object, child)) return false;
+    }
+    return true;
+}
+
+void writePosition(ProgrammingData::ProgramWriter& writer, const char* key, float value) {
+    writer.Key(key);
+    writer.Double(static_cast<double>(value));
+}
+
+}  // namespace
+
+std::string ProgrammingData::getCruProgrammingJson() {
+    rapidjson::StringBuffer buffer;
+    ProgramWriter writer(buffer);
+    writer.StartArray();
+    for (const engine::RefPtr<ElementUnit>& entry : ElementOperation::getInstance()->getElementArr()) {
+        ElementUnit* block = entry.get();
+        if (block->getElementParent()) continue;
+        writer.StartObject();
+        writer.Key("array");
+        writer.StartArray();
+        recursiveSave(block, writer);
+        writer.EndArray();
+        writePosition(writer, "pointX", block->getPositionX());
+        writePosition(writer, "pointY", block->getPositionY());
+        writer.EndObject();
+    }
+    writer.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void ProgrammingData::recursiveSave(ElementUnit* block, ProgramWriter& writer) {
+    writer.StartObject();
+    saveElement(block, writer);
+    const std::pair<const char*, ElementUnit*> children[] = {{"BottomArray", block->getChildrenBottom()},
+                                                             {"CentrArray", block->getChildrenCentr()},
+                                                             {"Centr2Array", block->getChildrenCentr2()}};
+    for (const auto& child : children) {
+        if (!child.second) continue;
+        writer.Key(child.first);
+        writer.StartArray();
+        recursiveSave(child.second, writer);
+        writer.EndArray();
+    }
+    if (block->getIsGroup()) {
+        writer.Key("GroupArray");
+        writer.StartArray();
+        for (const engine::RefPtr<ElementImage>& piece : block->getImages()) {
+            if (ElementUnit* head = piece->getChildrenElement()) {
+                writer.StartArray();
+                recursiveSave(head, writer);
+                writer.EndArray();
+            } else {
+                writer.StartObject();
+                writer.EndObject();
+            }
+        }
+        writer.EndArray();
+    }
+    writer.EndObject();
+}
+
+void ProgrammingData::saveElement(ElementUnit* block, ProgramWriter& writer) {
+    writer.Key("Index");
+    writer.Int(block->getIndex());
+    for (const BlockParameters::Entry& entry : BlockParameters::ofKind(block->getIndex())) {
+        const std::string text = BlockParameters::read(block, entry);
+        writer.Key(entry.member);
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    }
+}
+
+const rapidjson::Value* ProgrammingData::blockObjectOf(const rapidjson::Value& array) {
+    // The writer puts exactly one block object into each of these arrays; more are not read.
+    if (!array.IsArray() || array.Empty()) return nullptr;
+    const rapidjson::Value& object = array[0];
+    return isBlockObject(object) ? &object : nullptr;
+}
+
+void ProgrammingData::jsonLoadingByData(const std::string& text, engine::Node* node, bool editing) {
+    if (!node) return;
+    rapidjson::Document document;
+    if (!CheckedJson::parse(text, kMaxProgramDepth, document) || !document.IsArray()) return;
+    for (const rapidjson::Value& chain : document.GetArray()) {
+        if (!chain.IsObject()) continue;
+        auto array = chain.FindMember("array");
+        if (array == chain.MemberEnd() || !blockObjectOf(array->value)) continue;
+        auto x = chain.FindMember("pointX");
+        auto y = chain.FindMember("pointY");
+        if ((x != chain.MemberEnd() && !x->value.IsNumber()) || (y != chain.MemberEnd() && !y->value.IsNumber())) {
+            continue;
+        }
+        ElementUnit* top = createElement(node, editing);
+        if (!top) continue;
+        recursiveLoading(array->value, top, node, editing);
+        if (x != chain.MemberEnd()) top->setPositionX(static_cast<float>(x->value.GetDouble()));
+        if (y != chain.MemberEnd()) top->setPositionY(static_cast<float>(y->value.GetDouble()));
+        top->orderChildren();
+    }
+}
+
+ElementUnit* ProgrammingData::createElement(engine::Node* node, bool editing) {
+    ElementUnit* block = nullptr;
+    if (editing) {
+        block = ElementNormal::create();
+        if (block) ElementOperation::getInstance()->addElementUnit(block);
+    } else {
+        block = ElementMenu::create();
+        if (block) block->setIsTouch(false);
+    }
+    if (block) node->addChild(block);
+    return block;
+}
+
+void ProgrammingData::recursiveLoading(const rapidjson::Value& array, ElementUnit* block, engine::Node* node,
+                                       bool editing) {
+    const rapidjson::Value* object = blockObjectOf(array);
+    if (!object) return;
+    block->initElementByIndex(kindOf(*object));
+    loadingElement(block, *object);
+
+    // A child is built only where the writer could have put it: a value block in a value slot,
+    // any other block below.
+    auto buildChild = [&](const char* member, bool wantValue) -> ElementUnit* {
+        const rapidjson::Value* childArray = arrayMember(*object, member);
+        const rapidjson::Value* childObject = childArray ? blockObjectOf(*childArray) : nullptr;
+        if (!childObject || BlockParameters::isValueKind(kindOf(*childObject)) != wantValue) return nullptr;
+        ElementUnit* child = createElement(node, editing);
+        if (child) recursiveLoading(*childArray, child, node, editing);
+        return child;
+    };
+    if (ElementUnit* below = buildChild("BottomArray", false)) block->addChildrenElement(below);
+    if (block->getIsOpenCentr()) {
+        if (ElementUnit* value = buildChild("CentrArray", true)) block->addChildrenElement(value);
+        if (ElementUnit* value = buildChild("Centr2Array", true)) block->addChildrenCentr2(value);
+    }
+
+    const rapidjson::Value* group = arrayMember(*object, "GroupArray");
+    if (!group || !block->getIsGroup()) return;
+    const auto& pieces = block->getImages();
+    const rapidjson::SizeType count = std::min<rapidjson::SizeType>(group->Size(), pieces.size());
+    for (rapidjson::SizeType j = 0; j < count; ++j) {
+        const rapidjson::Value& entry = (*group)[j];
+        ElementImage* piece = pieces[j].get();
+        // Only mouths take chains; entries past the last piece are ignored.
+        const rapidjson::Value* head = blockObjectOf(entry);
+        if (!head || !piece->getIsGroupImage() || BlockParameters::isValueKind(kindOf(*head))) continue;
+        ElementUnit* child = createElement(node, editing);
+        if (!child) continue;
+        recursiveLoading(entry, child, node, editing);
+        piece->setChildrenElement(child);
+        piece->setCruElement(block);
+        child->setAnnexImage(piece);
+        child->setElementParent(block);
+    }
+}
+
+void ProgrammingData::loadingElement(ElementUnit* block, const rapidjson::Value& object) {
+    for (const BlockParameters::Entry& entry : BlockParameters::ofKind(block->getIndex())) {
+        auto member = object.FindMember(entry.member);
+        if (member == object.MemberEnd() || !member->value.IsString()) continue;
+        BlockParameters::apply(block, entry,
+                               std::string(member->value.GetString(), member->value.GetStringLength()));
+    }
+}
+
+bool ProgrammingData::logicSave() {
+    return engine::FileUtils::getInstance()->writeStringToFile(
+        getCruProgrammingJson(), engine::FileUtils::getInstance()->getWritablePath() + kProgramFile);
+}
+
+void ProgrammingData::jsonLoading(const std::string& name, engine::Node* node, bool editing) {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    if (engine::FileUtils::getInstance()->isFileExist(path)) jsonLoadingByPath(path, node, editing);
+}
+
+void ProgrammingData::jsonLoadingByPath(const std::string& path, engine::Node* node, bool editing) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(path)) return;
+    jsonLoadingByData(files->getStringFromFile(path), node, editing);
+}
+
+bool ProgrammingData::archiveSave(const ArchiveDataBase& record) {
+    ArchiveDataBase copy(record);
+    return ArchiveDataManage::getInstance()->insertArchive(copy);
 }

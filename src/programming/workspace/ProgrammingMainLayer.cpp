@@ -39,7 +39,12 @@ bool ProgrammingMainLayer::init() {
     operation->setCruEditingLayer(canvas);
 
     createBucket();
+    schedule([this](float dt) { myupdate(dt); }, kRunTick, "myupdate");
     return true;
+}
+
+void ProgrammingMainLayer::myupdate(float dt) {
+    if (runElement_) ElementOperation::getInstance()->myupdate(dt);
 }
 
 // A black area created at alpha 250 and then shown at 0, with the bucket and its lid on it.

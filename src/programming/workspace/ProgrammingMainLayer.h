@@ -18,6 +18,7 @@ class ProMethodGuideLayer;
 // controller when it is built.
 class ProgrammingMainLayer : public engine::Layer {
 public:
+    static constexpr float kRunTick = 0.1f;
     static constexpr int kBucketTag = 1001;
     static constexpr int kLidTag = 1002;
 
@@ -26,6 +27,10 @@ public:
     ~ProgrammingMainLayer() override;
 
     bool init() override;
+
+    // The screen's update, every 0.1 s from init: steps the running program while the run flag
+    // is set, else nothing.
+    void myupdate(float dt);
 
     // A program runs (canvas blocks then ignore touches).
     virtual bool getRunElement() const { return runElement_; }
