@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
         int channel;
         int code;
         bool operator==(const Speed& o) const { return channel == o.channel && code == o.code; }
+        // Readable failure messages for lists of speed messages.
+        friend std::ostream& operator<<(std::ostream& out, const Speed& s) {
+            return out << "(" << s.channel << ", " << s.code << ")";
+        }
     };
 
 protected:

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ostream>
 
 #include "programming/model/ProgrammingActor1.h"
 #include "programming/workspace/DeviceColorTable.h"
 #include "src/programming/RunFixture.h"
 
 namespace {
-
-std::ostream& operator<<(std::ostream& out, const RunFixture::Speed& s) {
-    return out << "(" << s.channel << ", " << s.code << ")";
-}
 
 class MotorActorTest : public RunFixture {
 protected:
