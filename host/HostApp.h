@@ -73,6 +73,7 @@ public:
     uint64_t frames() const { return frames_; }
 
     const std::string& writablePath() const { return writablePath_; }
+    const std::string& resourceRoot() const { return options_.resourceRoot; }
     EventLog& log() { return log_; }
     DialogRecorder& dialogs() { return dialogs_; }
     android::SimRadio* robot() const { return robot_.get(); }

@@ -11,10 +11,14 @@
 
 #include "android/JavaLayer.h"
 #include "android/standins/SimRadio.h"
+#include "ble/BleReplyMessageData.h"
+#include "ble/BlueDataManager.h"
 #include "core/CommonManager.h"
 #include "engine/base/Device.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/platform/FileUtils.h"
@@ -25,6 +29,7 @@
 #include "host/HostSettings.h"
 #include "host/NodeQuery.h"
 #include "host/ScenarioParser.h"
+#include "programming/workspace/ProgramControl.h"
 #include "sim/SimFrameDump.h"
 #include "sim/server/AppServer.h"
 
@@ -86,6 +91,7 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::handlers()
         {"answer", &ScenarioRunner::doAnswer},
         {"app", &ScenarioRunner::doApp},
         {"robot", &ScenarioRunner::doRobot},
+        {"program", &ScenarioRunner::doProgram},
         {"server", &ScenarioRunner::doServer},
         {"echo", &ScenarioRunner::doEcho},
         {"expect", &ScenarioRunner::doExpect},
@@ -116,6 +122,7 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::expectatio
         {"no-request", &ScenarioRunner::expectNoRequest},
         {"frame", &ScenarioRunner::expectFrame},
         {"speed", &ScenarioRunner::expectSpeed},
+        {"program", &ScenarioRunner::expectProgram},
     };
     return table;
 }
@@ -326,7 +333,7 @@ bool ScenarioRunner::doAnswer(const ScenarioCommand& command, std::string& failu
     return true;
 }
 
-bool ScenarioRunner::doApp(const ScenarioCommand& command, std::string&) {
+bool ScenarioRunner::doApp(const ScenarioCommand& command, std::string& failure) {
     // The app's entries, until the home scene and the robot screens are there to be tapped.
     const std::string& entry = command.args[0];
     CommonManager* common = CommonManager::getInstance();
@@ -336,6 +343,8 @@ bool ScenarioRunner::doApp(const ScenarioCommand& command, std::string&) {
         common->changeVoice(std::atoi(command.args[1].c_str()));
     } else if (entry == "changeSpeed") {
         common->changeSpeed(std::atoi(command.args[1].c_str()), std::atoi(command.args[2].c_str()));
+    } else if (entry == "listModules") {
+        if (!listModules(failure)) return false;
     }
     app_.log().poll();
     return true;
@@ -386,6 +395,92 @@ bool ScenarioRunner::doRobot(const ScenarioCommand& command, std::string& failur
         }
     }
     app_.log().add("note", note);
+    return true;
+}
+
+std::vector<unsigned char> ScenarioRunner::awaitReply(int key) {
+    std::vector<unsigned char> found;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto* listener = dispatcher->addCustomEventListener("ReceiveData", [&found, key](engine::EventCustom* e) {
+        const auto* data = static_cast<const unsigned char*>(e->getUserData());
+        // The app checked the frame: its length byte covers it.
+        if (!data || data[2] < 10 || !found.empty()) return;
+        if (data[7] * 10000 + data[9] == key) found.assign(data, data + data[2]);
+    });
+    listener->retain();
+    for (int i = 0; i < 120 && found.empty(); ++i) app_.stepFrame();
+    dispatcher->removeEventListener(listener);
+    listener->release();
+    return found;
+}
+
+bool ScenarioRunner::listModules(std::string& failure) {
+    android::SimRadio* robot = app_.robot();
+    if (!robot) {
+        failure = "app listModules: the simulated robot is not plugged in";
+        return false;
+    }
+    CommonManager* common = CommonManager::getInstance();
+    BlueDataManager* data = BlueDataManager::getInstance();
+    const int count = static_cast<int>(robot->controller().modules().size());
+    for (int id = 1; id <= count; ++id) {
+        const std::string which = "app listModules: module " + std::to_string(id) + ": ";
+        data->query();
+        const std::vector<unsigned char> identity = awaitReply(10002);
+        if (identity.size() < 17) {
+            failure = which + "no module reply";
+            return false;
+        }
+        BleReplyMessageData record;
+        record.createMessageData(identity.data(), static_cast<int>(identity.size()));
+        if (!common->addDevice(record)) {
+            failure = which + "the app did not take it";
+            return false;
+        }
+        data->setId(id, identity.data() + 10);
+        if (awaitReply(10004).empty()) {
+            failure = which + "no reply to its numbering";
+            return false;
+        }
+        data->getColor(id);
+        const std::vector<unsigned char> colour = awaitReply(10006);
+        if (colour.empty()) {
+            failure = which + "no colour reply";
+            return false;
+        }
+        BleReplyMessageData colourRecord;
+        colourRecord.createMessageData(colour.data(), static_cast<int>(colour.size()));
+        common->changeColor(colourRecord);
+    }
+    app_.log().add("note", "app listed " + std::to_string(common->getId()) + " modules");
+    return true;
+}
+
+bool ScenarioRunner::doProgram(const ScenarioCommand& command, std::string& failure) {
+    const std::string& action = command.args[0];
+    if (action == "load") {
+        std::string path = command.args[1];
+        if (!std::filesystem::path(path).is_absolute() && !app_.resourceRoot().empty()) {
+            path = (std::filesystem::path(app_.resourceRoot()) / path).string();
+        }
+        if (!ProgramControl::loadFile(path)) {
+            failure = "program load: " + command.args[1] + " cannot be read or holds no block";
+            return false;
+        }
+        app_.log().add("note", "program load " + command.args[1] + ": " +
+                                   std::to_string(ProgramControl::blockCount()) + " blocks");
+        return true;
+    }
+    if (action == "run") {
+        if (!ProgramControl::screen()) {
+            failure = "program run: no running scene";
+            return false;
+        }
+        ProgramControl::run();
+    } else if (action == "stop") {
+        ProgramControl::stop();
+    }
+    app_.log().add("note", "program " + action);
     return true;
 }
 
@@ -671,6 +766,13 @@ bool ScenarioRunner::expectSpeed(const ScenarioCommand& command, std::string& fa
     }
     failure = "the robot received no speed message channel " + command.args[1] + " value " + command.args[2] +
               " (received channel/value: " + (seen.empty() ? "none" : seen) + ")";
+    return false;
+}
+
+bool ScenarioRunner::expectProgram(const ScenarioCommand& command, std::string& failure) {
+    const bool running = ProgramControl::isRunning();
+    if (running == (command.args[1] == "running")) return true;
+    failure = std::string("the program is ") + (running ? "running" : "stopped");
     return false;
 }
 

@@ -53,6 +53,7 @@ private:
     bool doAnswer(const ScenarioCommand& command, std::string& failure);
     bool doApp(const ScenarioCommand& command, std::string& failure);
     bool doRobot(const ScenarioCommand& command, std::string& failure);
+    bool doProgram(const ScenarioCommand& command, std::string& failure);
     bool doServer(const ScenarioCommand& command, std::string& failure);
     bool doEcho(const ScenarioCommand& command, std::string& failure);
     bool doExpect(const ScenarioCommand& command, std::string& failure);
@@ -78,6 +79,12 @@ private:
     bool expectNoRequest(const ScenarioCommand& command, std::string& failure);
     bool expectFrame(const ScenarioCommand& command, std::string& failure);
     bool expectSpeed(const ScenarioCommand& command, std::string& failure);
+    bool expectProgram(const ScenarioCommand& command, std::string& failure);
+    // What the connection screen does once the link is up: per module of the controller, the
+    // query, the numbering and the colour, each answered before the next goes out.
+    bool listModules(std::string& failure);
+    // Frames until the robot's reply of that key reached the app; its bytes, empty after 2 s.
+    std::vector<unsigned char> awaitReply(int key);
     // Requests the local server got on that route; false when no server runs.
     bool serverRequests(const std::string& route, size_t& count, std::string& failure) const;
 

@@ -274,3 +274,43 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program file on the programming screen, run against the connected robot with its modules
+// listed: the motor block's speed reaches the module of its colour, the stop sends 0 on channel 0.
+TEST_F(WholeAppScenarioTest, AProgramFileDrivesTheMotorOfItsColour) {
+    start(true);
+    const std::string scenario =
+        "robot module 17091 3\n"
+        "robot module 21030 5 2\n"
+        "launch\n"
+        "robot connect\n"
+        "wait 1\n"
+        "expect event deviceConnected\n"
+        "app listModules\n"
+        "program load res/scenarios/programs/motor.json\n"
+        "expect program stopped\n"
+        "program run\n"
+        "expect program running\n"
+        "wait 0.5\n"
+        "expect speed 3 50\n"
+        "wait 1.5\n"
+        "expect speed 3 0\n"
+        "program stop\n"
+        "expect program stopped\n"
+        "frames 4\n"
+        "expect speed 0 0\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("app listed 2 modules")) << out.str();
+    EXPECT_TRUE(printed("program load res/scenarios/programs/motor.json: 3 blocks")) << out.str();
+}
+
+TEST_F(WholeAppScenarioTest, AProgramThatCannotBeLoadedFails) {
+    start(false);
+    EXPECT_EQ(run("launch\nprogram load res/scenarios/programs/none.json\n"), ScenarioRunner::kFailed);
+    EXPECT_TRUE(printed("FAIL line 2: program load: res/scenarios/programs/none.json cannot be read or holds no block"))
+        << out.str();
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "programming/model/ElementSign.h"
 #include "programming/model/ElementUnit.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
+#include "ui/DialogFactory.h"
 
 ElementOperation* ElementOperation::getInstance() {
     static ElementOperation* instance = new ElementOperation();
@@ -399,9 +400,11 @@ void ElementOperation::changeText() {
 void ElementOperation::showDialog(const std::string& title, const std::string& text, std::function<void(int)> callback,
                                   bool onlyOk, const std::string& name) {
     if (!dialogHandler_) {
-        engine::log("dialog %s: %s", name.c_str(), text.c_str());
+        DialogFactory::getInstance()->showDialog(title, text, std::move(callback), nullptr, onlyOk, name, "OK",
+                                                 "Cancel");
         return;
     }
+    // A copy: the handler may replace itself.
     const DialogHandler handler = dialogHandler_;
     handler(title, text, std::move(callback), onlyOk, name);
 }

@@ -28,7 +28,7 @@ class ProgrammingMainLayer;
 class ElementOperation : public engine::Ref {
 public:
     // How the editor shows a confirmation dialog (title and text localised; the callback gets 1
-    // for OK, 0 for Cancel). Set by the screens; without one the dialog is only logged.
+    // for OK, 0 for Cancel). Set by tests; without one the app's dialog factory shows it.
     using DialogHandler = std::function<void(const std::string& title, const std::string& text,
                                              std::function<void(int)> callback, bool onlyOk, const std::string& name)>;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "net/DialogBridge.h"
 #include "platform/NativeHandlers.h"
+#include "programming/model/ElementOperation.h"
 #include "platform/ToolService.h"
 #include "tests/src/ui/UiFixture.h"
 #include "ui/DialogFactory.h"
@@ -59,6 +60,19 @@ TEST_F(DialogSeamsTest, StoreUpdateOfferIsOkOnlyWithTheUpgradeLabel) {
     EXPECT_EQ(label(menu, "ok"), "Upgrade");
     ASSERT_TRUE(touches.tapNode("ok"));
     EXPECT_EQ(android::JavaLayer::getInstance()->keltool().storeRequests(), 1);
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(DialogSeamsTest, BlockEditorDialogsAnswerThroughTheFactory) {
+    ElementOperation* op = ElementOperation::getInstance();
+    op->setDialogHandler(nullptr);
+    std::vector<int> answers;
+    op->showDialog("Note", "Delete it?", [&answers](int button) { answers.push_back(button); }, false, "dialog");
+    EXPECT_EQ(shown, std::vector<std::string>{"Note|Delete it?|dialog"});
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(KelTool::getNodeByName("cancel", dialog())->isVisible());
+    ASSERT_TRUE(touches.tapNode("ok"));
+    EXPECT_EQ(answers, std::vector<int>{1});
     EXPECT_EQ(dialog(), nullptr);
 }
 
