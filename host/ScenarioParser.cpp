@@ -308,8 +308,8 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
         command.args.push_back(syntax->kind);
         next += wordsOf(syntax->kind);
     }
-    for (const char* spec : syntax->words) {
-        std::string word = spec;
+    for (const char* pattern : syntax->words) {
+        std::string word = pattern;
         const bool optional = word[0] == '?';
         if (optional) word = word.substr(1);
         const size_t colon = word.find(':');
