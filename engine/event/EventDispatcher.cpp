@@ -218,7 +218,9 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (!node) return;
     auto it = byNode_.find(node);
     if (it != byNode_.end()) {
-        std::vector<EventListener*> listeners = it->second;
+        // Taken out whole: every one of them is unbound below anyway.
+        std::vector<EventListener*> listeners = std::move(it->second);
+        byNode_.erase(it);
         removeAll(listeners);
     }
     if (recursive) {

@@ -13,9 +13,13 @@ namespace engine::ui {
 namespace {
 
 Texture2D* loadPicture(const std::string& file) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    FileUtils* files = FileUtils::getInstance();
+    // An absolute name resolves to itself.
+    if (files->isAbsolutePath(file)) return cache->addImage(file);
+    std::string full = files->fullPathForFilename(file);
     // A name that resolves nowhere still goes to the cache, which logs it and hands out an empty picture.
-    return Director::getInstance()->getTextureCache()->addImage(full.empty() ? file : full);
+    return cache->addImage(full.empty() ? file : full);
 }
 
 }  // namespace
