@@ -38,6 +38,17 @@ Wrapped wrapInto(const std::string& text, size_t limit, std::vector<std::string>
     while (true) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = size;
+        if (limit == 0) {
+            // The whole paragraph is one line: only its glyphs are counted.
+            size_t glyphs = end > start ? 1 : 0;
+            for (size_t i = start + 1; i < end; ++i) {
+                if (!isContinuation(static_cast<unsigned char>(text[i]))) ++glyphs;
+            }
+            emit(start, end, glyphs);
+            if (end == size) break;
+            start = end + 1;
+            continue;
+        }
         size_t lineStart = start;
         size_t count = 0;
         size_t space = std::string::npos;  // offset of the last lone space in the line
@@ -47,7 +58,7 @@ Wrapped wrapInto(const std::string& text, size_t limit, std::vector<std::string>
             size_t j = i + 1;
             while (j < end && isContinuation(static_cast<unsigned char>(text[j]))) ++j;
             bool isSpace = j - i == 1 && text[i] == ' ';
-            if (limit != 0 && count == limit) {
+            if (count == limit) {
                 if (isSpace) {
                     emit(lineStart, i, count);
                     lineStart = j;
@@ -164,11 +175,23 @@ void Label::disableEffect() {
     shadow_ = false;
 }
 
+// Every change of the text, font size, dimensions or max line width comes here.
 void Label::relayout() {
     float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
-    lines_.clear();
-    Wrapped wrapped = wrapInto(text_, wrapLimit(fontSize_, wrapWidth), &lines_);
+    Wrapped wrapped = wrapInto(text_, wrapLimit(fontSize_, wrapWidth), nullptr);
+    lineCount_ = wrapped.lines;
+    linesValid_ = false;
     setContentSize(sizeFor(wrapped, fontSize_, dimensions_));
+}
+
+const std::vector<std::string>& Label::getLines() const {
+    if (!linesValid_) {
+        float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
+        lines_.clear();
+        wrapInto(text_, wrapLimit(fontSize_, wrapWidth), &lines_);
+        linesValid_ = true;
+    }
+    return lines_;
 }
 
 size_t Label::countGlyphs(const std::string& utf8) {

@@ -86,8 +86,9 @@ public:
     bool hasShadow() const { return shadow_; }
 
     float getLineHeight() const { return lineHeightFor(fontSize_); }
-    const std::vector<std::string>& getLines() const { return lines_; }
-    size_t getStringNumLines() const { return lines_.size(); }
+    // Made when first asked for: most labels are only measured.
+    const std::vector<std::string>& getLines() const;
+    size_t getStringNumLines() const { return lineCount_; }
 
     // The measuring rule, for widgets that lay text out the same way.
     static size_t countGlyphs(const std::string& utf8);
@@ -113,7 +114,9 @@ private:
     Color4B outlineColor_;
     int outlineSize_ = 0;
     bool shadow_ = false;
-    std::vector<std::string> lines_;
+    size_t lineCount_ = 0;
+    mutable bool linesValid_ = true;
+    mutable std::vector<std::string> lines_;
 };
 
 }  // namespace engine

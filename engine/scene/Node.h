@@ -23,6 +23,7 @@ class Action;
 class ActionManager;
 class Event;
 class EventDispatcher;
+class EventListener;
 class GLProgramState;
 class Touch;
 
@@ -295,9 +296,12 @@ private:
     // Rarely set, so kept out of line.
     std::unique_ptr<Hooks> hooks_;
 
-    // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
+    // Maintained by the event dispatcher: draw-order rank, and the listeners bound here (a list
+    // through the listeners, in the order they were added) with their number.
     unsigned int eventOrder_ = 0;
     unsigned int eventListenerCount_ = 0;
+    EventListener* firstListener_ = nullptr;
+    EventListener* lastListener_ = nullptr;
 
     RefPtr<GLProgramState> programState_;
 };

@@ -146,9 +146,12 @@ TEST(Label, WrapsAsTheGlyphByGlyphRule) {
         for (const std::string& line : expected) widest = std::max(widest, Label::countGlyphs(line));
         Size size(static_cast<float>(widest) * 10.0f, static_cast<float>(expected.size()) * 24.0f);
         ASSERT_EQ(Label::measure(text, 20, Size(), wrapWidth), size);
+        // Lines asked for, then a change: the label's lines follow it.
         Label* label = Label::createWithSystemFont(text, "", 20);
+        ASSERT_EQ(label->getLines(), referenceWrap(text, 20, 0));
         label->setMaxLineWidth(wrapWidth);
         ASSERT_EQ(label->getLines(), expected);
+        ASSERT_EQ(label->getStringNumLines(), expected.size());
         ASSERT_EQ(label->getContentSize(), size);
     }
 }
