@@ -187,7 +187,9 @@ void EventDispatcher::eraseFromList(EventListener* listener) {
     ListenerList* list = listFor(listener, false);
     if (!list) return;
     auto& v = listener->sceneGraphPriority_ ? list->sceneGraph : list->fixed;
-    v.erase(std::remove(v.begin(), v.end(), listener), v.end());
+    // A listener is in its list once.
+    auto it = std::find(v.begin(), v.end(), listener);
+    if (it != v.end()) v.erase(it);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {

@@ -26,6 +26,7 @@ public:
     enum class FontType { SYSTEM, TTF };
     static constexpr float kGlyphWidthFactor = 0.5f;
     static constexpr float kLineHeightFactor = 1.2f;
+    static constexpr float kDefaultFontSize = 12.0f;
 
     static Label* create();
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -105,7 +106,7 @@ private:
     FontType fontType_ = FontType::SYSTEM;
     std::string text_;
     std::string font_;
-    float fontSize_ = 12.0f;
+    float fontSize_ = kDefaultFontSize;
     Size dimensions_;
     float maxLineWidth_ = 0.0f;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;

@@ -41,9 +41,12 @@ void Button::loadInto(Scale9Sprite* renderer, const std::string& file, TextureRe
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type) {
-    loadTextureNormal(normal, type);
-    loadTexturePressed(pressed, type);
-    loadTextureDisabled(disabled, type);
+    // The three loads below, with the size brought up to date once at the end.
+    loadInto(normal_.get(), normal, type);
+    if (pressed_ || !pressed.empty()) loadInto(getRendererClicked(), pressed, type);
+    if (disabled_ || !disabled.empty()) loadInto(getRendererDisabled(), disabled, type);
+    updateContentSizeFromRenderer();
+    onSizeChanged();
 }
 
 void Button::loadTextureNormal(const std::string& file, TextureResType type) {
