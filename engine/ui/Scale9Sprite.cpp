@@ -83,9 +83,16 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Scale9Sprite::setPicture(Texture2D* texture, SpriteFrame* frame, const std::string& file) {
+    // `file` may be the path of the texture shown so far: keep that alive until done.
+    RefPtr<Texture2D> previous = texture_;
     texture_ = texture;
     frame_ = frame;
-    file_ = file;
+    nameIsTexturePath_ = texture && file == texture->getPath();
+    if (nameIsTexturePath_) {
+        file_.clear();
+    } else {
+        file_ = file;
+    }
     if (!sizeSet_) Node::setContentSize(getOriginalSize());
 }
 

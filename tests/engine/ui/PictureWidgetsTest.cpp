@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PictureFiles.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/math/Color3B.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -162,6 +165,28 @@ TEST_F(PictureWidgetsTest, ButtonTitleNineSliceAndTextChild) {
     button->addChild(tx);
     EXPECT_EQ(button->getChildByName("tx"), tx);
     EXPECT_EQ(button->getChildrenCount(), 1u);  // the title is not a child
+}
+
+// The name is kept as given, whether it is a name to look up or the picture's full path; giving
+// a sprite its own name again (after the cache let the texture go) still works.
+TEST_F(PictureWidgetsTest, NineSliceSpriteKeepsTheNameAsGiven) {
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename("ui/branch.png");
+    ASSERT_FALSE(full.empty());
+    auto* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& name : {std::string("ui/branch.png"), full}) {
+        SCOPED_TRACE(name);
+        Scale9Sprite* sprite = Scale9Sprite::create(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getFileName(), name);
+        EXPECT_EQ(sprite->getOriginalSize(), Size(64, 32));
+        cache->removeAllTextures();  // the sprite now holds the only reference
+        sprite->setTexture(sprite->getFileName());
+        EXPECT_EQ(sprite->getFileName(), name);
+        EXPECT_EQ(sprite->getOriginalSize(), Size(64, 32));
+        sprite->setTexture("");
+        EXPECT_EQ(sprite->getFileName(), "");
+        EXPECT_FALSE(sprite->hasPicture());
+    }
 }
 
 TEST_F(PictureWidgetsTest, NineSliceSpriteInsets) {
