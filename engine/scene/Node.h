@@ -246,8 +246,13 @@ private:
     void detachChild(Node* child, size_t index, bool cleanup);
     void sceneGraphChanged() const;
 
-    // Geometry first: actions touch it every frame, so it shares a cache line with the count.
+    // What a moving action touches every frame, first: it shares a cache line with the count.
     Vec2 position_;
+    mutable bool transformDirty_ = true;
+    // Kept by the action manager: whether the node's actions are paused, and how many run.
+    bool actionsPaused_ = false;
+    bool ignoreAnchorPointForPosition_ = false;
+    unsigned int actionCount_ = 0;
     float positionZ_ = 0.0f;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -259,11 +264,6 @@ private:
     float rotationY_ = 0.0f;
     float skewX_ = 0.0f;
     float skewY_ = 0.0f;
-    bool ignoreAnchorPointForPosition_ = false;
-    mutable bool transformDirty_ = true;
-    // Kept by the action manager: number of running actions, and whether they are paused.
-    bool actionsPaused_ = false;
-    unsigned int actionCount_ = 0;
     mutable AffineTransform transform_;
 
     std::string name_;
