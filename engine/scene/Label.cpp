@@ -128,14 +128,14 @@ bool Label::init(FontType type, const std::string& text, const std::string& font
     dimensions_ = Size(std::max(0.0f, dimensions.width), std::max(0.0f, dimensions.height));
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
-    relayout();
+    relayout(true);
     return true;
 }
 
 void Label::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    relayout();
+    relayout(true);
 }
 
 void Label::setSystemFontName(const std::string& font) {
@@ -149,18 +149,24 @@ void Label::setTTFFontFile(const std::string& fontFile) {
 }
 
 void Label::setFontSize(float size) {
-    fontSize_ = std::max(0.0f, size);
-    relayout();
+    float fontSize = std::max(0.0f, size);
+    bool changed = fontSize != fontSize_;
+    fontSize_ = fontSize;
+    relayout(changed);
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
-    relayout();
+    Size dimensions(std::max(0.0f, width), std::max(0.0f, height));
+    bool changed = dimensions != dimensions_;
+    dimensions_ = dimensions;
+    relayout(changed);
 }
 
 void Label::setMaxLineWidth(float width) {
-    maxLineWidth_ = std::max(0.0f, width);
-    relayout();
+    float maxLineWidth = std::max(0.0f, width);
+    bool changed = maxLineWidth != maxLineWidth_;
+    maxLineWidth_ = maxLineWidth;
+    relayout(changed);
 }
 
 void Label::enableOutline(const Color4B& color, int size) {
@@ -175,13 +181,18 @@ void Label::disableEffect() {
     shadow_ = false;
 }
 
-// Every change of the text, font size, dimensions or max line width comes here.
-void Label::relayout() {
-    float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
-    Wrapped wrapped = wrapInto(text_, wrapLimit(fontSize_, wrapWidth), nullptr);
-    lineCount_ = wrapped.lines;
-    linesValid_ = false;
-    setContentSize(sizeFor(wrapped, fontSize_, dimensions_));
+// Every setting of the text, font size, dimensions or max line width comes here. The text is
+// measured again only when one of them changed; the content size is set either way.
+void Label::relayout(bool changed) {
+    if (changed || !measured_) {
+        float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
+        Wrapped wrapped = wrapInto(text_, wrapLimit(fontSize_, wrapWidth), nullptr);
+        lineCount_ = wrapped.lines;
+        linesValid_ = false;
+        measuredSize_ = sizeFor(wrapped, fontSize_, dimensions_);
+        measured_ = true;
+    }
+    setContentSize(measuredSize_);
 }
 
 const std::vector<std::string>& Label::getLines() const {

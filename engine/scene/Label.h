@@ -101,7 +101,7 @@ public:
     static Size measure(const std::string& text, float fontSize, const Size& dimensions, float maxLineWidth = 0.0f);
 
 private:
-    void relayout();
+    void relayout(bool changed);
 
     FontType fontType_ = FontType::SYSTEM;
     std::string text_;
@@ -115,6 +115,8 @@ private:
     Color4B outlineColor_;
     int outlineSize_ = 0;
     bool shadow_ = false;
+    Size measuredSize_;
+    bool measured_ = false;
     size_t lineCount_ = 0;
     mutable bool linesValid_ = true;
     mutable std::vector<std::string> lines_;

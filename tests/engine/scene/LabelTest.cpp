@@ -155,3 +155,25 @@ TEST(Label, WrapsAsTheGlyphByGlyphRule) {
         ASSERT_EQ(label->getContentSize(), size);
     }
 }
+
+// Setting a value it already has measures nothing new but still puts back the measured size.
+TEST(Label, SettingAnUnchangedValueStillRestoresTheMeasuredSize) {
+    Label* label = Label::createWithSystemFont("abcd efgh", "", 10);
+    ASSERT_EQ(label->getContentSize(), Size(45, 12));
+    label->setContentSize(Size(99, 99));
+    label->setFontSize(10);
+    EXPECT_EQ(label->getContentSize(), Size(45, 12));
+    label->setContentSize(Size(99, 99));
+    label->setDimensions(0, 0);
+    EXPECT_EQ(label->getContentSize(), Size(45, 12));
+    label->setMaxLineWidth(0);
+    EXPECT_EQ(label->getContentSize(), Size(45, 12));
+    EXPECT_EQ(label->getLines(), (std::vector<std::string>{"abcd efgh"}));
+    // Real changes are measured.
+    label->setMaxLineWidth(25);
+    EXPECT_EQ(label->getContentSize(), Size(20, 24));  // the widest line
+    EXPECT_EQ(label->getLines(), (std::vector<std::string>{"abcd", "efgh"}));
+    label->setFontSize(20);
+    EXPECT_EQ(label->getContentSize(), Size(20, 96));
+    EXPECT_EQ(label->getStringNumLines(), 4u);
+}
