@@ -17,11 +17,6 @@ void ActionInterval::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInterval::step(float dt) {
-    elapsed_ += dt;
-    float t = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-    done_ = elapsed_ >= duration_;
-    update(std::max(0.0f, t));
-}
+void ActionInterval::step(float dt) { update(advance(dt)); }
 
 }  // namespace engine

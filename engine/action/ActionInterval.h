@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/action/FiniteTimeAction.h"
 
 namespace engine {
@@ -21,6 +23,14 @@ public:
 protected:
     ActionInterval() = default;
     bool initWithDuration(float duration);
+    // The time keeping of step(): adds dt and gives the progress to hand to update(). Leaf classes
+    // that are final call it and their own update() directly, without a virtual call.
+    float advance(float dt) {
+        elapsed_ += dt;
+        float t = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+        done_ = elapsed_ >= duration_;
+        return std::max(0.0f, t);
+    }
 
     float elapsed_ = 0.0f;
     bool done_ = false;

@@ -19,12 +19,13 @@ void MoveBy::startWithTarget(Node* target) {
     start_ = previous_ = target->getPosition();
 }
 
+void MoveBy::step(float dt) { update(advance(dt)); }
+
 void MoveBy::update(float t) {
     if (!target_) return;
     start_ += target_->getPosition() - previous_;
-    Vec2 position = start_ + delta_ * t;
-    target_->setPosition(position);
-    previous_ = position;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 
 }  // namespace engine

@@ -7,13 +7,14 @@ namespace engine {
 
 // Moves a node by an offset over its duration. Moves made meanwhile by others (another MoveBy, a
 // drag) add up with this one instead of being overwritten.
-class MoveBy : public ActionInterval {
+class MoveBy final : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
     void startWithTarget(Node* target) override;
+    void step(float dt) override;
     void update(float t) override;
 
 private:

@@ -34,6 +34,10 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     inner_->step(dt);
+    if (target_ && inner_->isDone()) startNextRounds();
+}
+
+void RepeatForever::startNextRounds() {
     // Bounded so that a zero-length round cannot spin: it simply runs once per frame.
     for (int rounds = 0; target_ && inner_->isDone() && rounds < 64; ++rounds) {
         float over = inner_->getElapsed() - inner_->getDuration();

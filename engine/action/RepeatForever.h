@@ -21,6 +21,9 @@ public:
     ActionInterval* getInnerAction() const { return inner_; }
 
 private:
+    // The inner action ended: runs it again with the time left over.
+    void startNextRounds();
+
     ActionInterval* inner_ = nullptr;
 };
 

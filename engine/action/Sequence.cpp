@@ -57,7 +57,22 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::step(float dt) { update(advance(dt)); }
+
 void Sequence::update(float t) {
+    if (currentStarted_ && t < 1.0f) {
+        // The usual frame: the step under way goes on.
+        float now = t * duration_;
+        float length = currentAction_->getDuration();
+        if (!reached(now, currentStart_ + length)) {
+            currentAction_->update(length > 0.0f ? std::max(0.0f, (now - currentStart_) / length) : 1.0f);
+            return;
+        }
+    }
+    runSteps(t);
+}
+
+void Sequence::runSteps(float t) {
     float now = t * duration_;
     while (current_ < steps_.size()) {
         FiniteTimeAction* action = steps_[current_].action;
@@ -65,6 +80,8 @@ void Sequence::update(float t) {
         float length = action->getDuration();
         if (!currentStarted_) {
             currentStarted_ = true;
+            currentAction_ = action;
+            currentStart_ = start;
             action->startWithTarget(target_);
         }
         if (t < 1.0f && !reached(now, start + length)) {

@@ -140,19 +140,26 @@ void EventDispatcher::insert(EventListener* listener) {
 
 void EventDispatcher::bindNode(EventListener* listener, Node* node) {
     listener->node_ = node;
-    byNode_[node].push_back(listener);
+    listener->prevOnNode_ = node->lastListener_;
+    listener->nextOnNode_ = nullptr;
+    if (node->lastListener_) {
+        node->lastListener_->nextOnNode_ = listener;
+    } else {
+        node->firstListener_ = listener;
+    }
+    node->lastListener_ = listener;
     ++node->eventListenerCount_;
 }
 
 void EventDispatcher::unbindNode(EventListener* listener) {
     Node* node = listener->node_;
     if (!node) return;
-    auto it = byNode_.find(node);
-    if (it != byNode_.end()) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), listener), v.end());
-        if (v.empty()) byNode_.erase(it);
-    }
+    EventListener* prev = listener->prevOnNode_;
+    EventListener* next = listener->nextOnNode_;
+    (prev ? prev->nextOnNode_ : node->firstListener_) = next;
+    (next ? next->prevOnNode_ : node->lastListener_) = prev;
+    listener->prevOnNode_ = nullptr;
+    listener->nextOnNode_ = nullptr;
     if (node->eventListenerCount_ > 0) --node->eventListenerCount_;
     listener->node_ = nullptr;
 }
@@ -180,7 +187,9 @@ void EventDispatcher::eraseFromList(EventListener* listener) {
     ListenerList* list = listFor(listener, false);
     if (!list) return;
     auto& v = listener->sceneGraphPriority_ ? list->sceneGraph : list->fixed;
-    v.erase(std::remove(v.begin(), v.end(), listener), v.end());
+    // A listener is in its list once.
+    auto it = std::find(v.begin(), v.end(), listener);
+    if (it != v.end()) v.erase(it);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -216,10 +225,13 @@ std::vector<EventListener*> EventDispatcher::collect(ListenerList& list) const {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    auto it = byNode_.find(node);
-    if (it != byNode_.end()) {
-        std::vector<EventListener*> listeners = it->second;
-        removeAll(listeners);
+    // Each removal unbinds the first one, so this ends.
+    while (EventListener* listener = node->firstListener_) {
+        if (listener->registered_) {
+            removeEventListener(listener);
+        } else {
+            unbindNode(listener);
+        }
     }
     if (recursive) {
         for (Node* child : std::vector<Node*>(node->getChildren())) removeEventListenersForTarget(child, true);
@@ -270,10 +282,7 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    auto it = byNode_.find(node);
-    if (it != byNode_.end()) {
-        for (EventListener* l : it->second) l->paused_ = true;
-    }
+    for (EventListener* l = node->firstListener_; l; l = l->nextOnNode_) l->paused_ = true;
     if (recursive) {
         for (Node* child : node->getChildren()) pauseEventListenersForTarget(child, true);
     }
@@ -281,10 +290,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    auto it = byNode_.find(node);
-    if (it != byNode_.end()) {
-        for (EventListener* l : it->second) l->paused_ = false;
-    }
+    for (EventListener* l = node->firstListener_; l; l = l->nextOnNode_) l->paused_ = false;
     if (recursive) {
         for (Node* child : node->getChildren()) resumeEventListenersForTarget(child, true);
     }

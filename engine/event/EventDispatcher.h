@@ -103,7 +103,6 @@ private:
 
     ListenerList builtIn_[kBuiltInLists];
     std::unordered_map<std::string, ListenerList> custom_;
-    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     std::vector<EventListener*> pendingAdds_;
     std::vector<std::pair<EventListener*, int>> pendingPriorities_;
     int depth_ = 0;

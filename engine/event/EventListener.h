@@ -51,6 +51,9 @@ private:
     bool sceneGraphPriority_ = false;
     int fixedPriority_ = 0;
     Node* node_ = nullptr;
+    // The other listeners bound to the same node, in the order they were added.
+    EventListener* prevOnNode_ = nullptr;
+    EventListener* nextOnNode_ = nullptr;
 };
 
 }  // namespace engine

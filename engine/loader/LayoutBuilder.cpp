@@ -1,6 +1,7 @@
 #include "engine/loader/LayoutBuilder.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/loader/LayoutDocument.h"
@@ -54,21 +55,22 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
 }
 
 LayoutBuilder::Made LayoutBuilder::makeNode(const LayoutNodeData& data, int depth) {
-    if (data.type == "File") return {makeFileNode(data, depth), nullptr, true};
-    if (data.type == "Custom") return {makeCustomNode(data), nullptr, true};
-    const LayoutLoader::NodeType* type = loader_.findNodeType(data.type);
-    if (!type) {
+    const std::string_view type(data.type);  // compares the length first
+    if (type == "File") return {makeFileNode(data, depth), nullptr, true};
+    if (type == "Custom") return {makeCustomNode(data), nullptr, true};
+    const LayoutLoader::NodeType* kind = loader_.findNodeType(data.type);
+    if (!kind) {
         log("LayoutLoader: \"%s\": unknown node type \"%s\" of \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
         return {Node::create(), nullptr, false};
     }
-    Node* node = type->create(data);
+    Node* node = kind->create(data);
     if (!usable(node)) {
         log("LayoutLoader: \"%s\": no node of type \"%s\" for \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
         return {Node::create(), nullptr, false};
     }
-    return {node, &type->apply, type->mayHandleCallbacks};
+    return {node, &kind->apply, kind->mayHandleCallbacks};
 }
 
 // Click lookup first, then touch lookup; an empty function binds nothing.

@@ -70,15 +70,11 @@ void LayoutLoader::registerBuiltInTypes() {
     types_["Sprite"] = builtIn<Sprite>(
         [](D d) -> Node* { return d.picture ? Sprite::create(*d.picture) : Sprite::create(); },
         &LayoutProperties::applySprite);
-    // Texts are made with their font, size and text at once, so the text is measured once.
+    // Texts are made with their size, area and text at once, so the text is measured once.
     types_["Label"] = builtIn<Label>(
         [](D d) -> Node* {
-            Label* label = Label::create();
-            if (!label) return nullptr;
-            if (d.fontSize) label->setFontSize(*d.fontSize);
-            if (d.textArea) label->setDimensions(d.textArea->width, d.textArea->height);
-            if (d.text) label->setString(*d.text);
-            return label;
+            return Label::createWithSystemFont(orEmpty(d.text), std::string(), d.fontSize.value_or(Label::kDefaultFontSize),
+                                               d.textArea.value_or(Size::ZERO));
         },
         &LayoutProperties::applyLabel);
     types_["Scale9Sprite"] = builtIn<ui::Scale9Sprite>(
@@ -93,11 +89,9 @@ void LayoutLoader::registerBuiltInTypes() {
         &WidgetProperties::applyButton);
     types_["Text"] = builtIn<ui::Text>(
         [](D d) -> Node* {
-            ui::Text* text = ui::Text::create();
-            if (!text) return nullptr;
-            if (d.fontSize) text->setFontSize(*d.fontSize);
-            if (d.textArea) text->setTextAreaSize(*d.textArea);
-            if (d.text) text->setString(*d.text);
+            ui::Text* text =
+                ui::Text::create(orEmpty(d.text), std::string(), d.fontSize.value_or(ui::Text::kDefaultFontSize));
+            if (text && d.textArea) text->setTextAreaSize(*d.textArea);
             return text;
         },
         &WidgetProperties::applyText);
@@ -144,6 +138,7 @@ void LayoutLoader::registerBuiltInTypes() {
 void LayoutLoader::reset() {
     cache_.clear();
     readers_.clear();
+    recentTypes_.clear();
     types_.clear();
     registerBuiltInTypes();
 }
@@ -233,6 +228,7 @@ NodeReader* LayoutLoader::findReader(const std::string& name) const {
 }
 
 void LayoutLoader::registerNodeType(const std::string& type, NodeFactory factory, NodeApplier applier) {
+    recentTypes_.clear();
     if (factory) {
         if (!applier) applier = &LayoutProperties::apply;
         types_[type] = {std::move(factory), std::move(applier), true};
@@ -242,8 +238,13 @@ void LayoutLoader::registerNodeType(const std::string& type, NodeFactory factory
 }
 
 const LayoutLoader::NodeType* LayoutLoader::findNodeType(const std::string& type) const {
+    for (const auto& recent : recentTypes_) {
+        if (recent.first == type) return recent.second;
+    }
     auto it = types_.find(type);
-    return it == types_.end() ? nullptr : &it->second;
+    if (it == types_.end()) return nullptr;
+    if (recentTypes_.size() < kRecentTypes) recentTypes_.emplace_back(type, &it->second);
+    return &it->second;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -80,6 +82,10 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<const LayoutDocument>> cache_;
     std::unordered_map<std::string, NodeType> types_;
+    // The types met lately: a layout uses a handful, and a short scan beats hashing every name.
+    // Emptied whenever the registry changes.
+    static constexpr size_t kRecentTypes = 8;
+    mutable std::vector<std::pair<std::string, const NodeType*>> recentTypes_;
     std::unordered_map<std::string, ReaderFactory> readers_;
 };
 

@@ -23,7 +23,11 @@ TextureCache::Map::const_iterator TextureCache::find(const std::string& key) con
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    std::string key = resolve(path);
+    // The default resolver gives an absolute name back as it is: skip the copy for it.
+    std::string resolved;
+    bool asGiven = !resolver_ && FileUtils::getInstance()->isAbsolutePath(path);
+    if (!asGiven) resolved = resolve(path);
+    const std::string& key = asGiven ? path : resolved;
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     auto* texture = new (std::nothrow) Texture2D();

@@ -9,22 +9,95 @@ namespace {
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Splits into code points; stray continuation bytes stick to the code point before them.
-std::vector<std::string> glyphsOf(const std::string& text) {
-    std::vector<std::string> glyphs;
-    for (size_t i = 0; i < text.size();) {
-        size_t j = i + 1;
-        while (j < text.size() && isContinuation(static_cast<unsigned char>(text[j]))) ++j;
-        glyphs.emplace_back(text, i, j - i);
-        i = j;
-    }
-    return glyphs;
+// Glyphs a line may hold at this width; 0: no wrapping.
+size_t wrapLimit(float fontSize, float wrapWidth) {
+    float glyph = Label::glyphWidthFor(fontSize);
+    if (wrapWidth <= 0.0f || glyph <= 0.0f) return 0;
+    float fit = std::floor(wrapWidth / glyph);
+    return fit < 1.0f ? 1 : (fit > 1.0e9f ? 0 : static_cast<size_t>(fit));
 }
 
-std::string join(const std::vector<std::string>& glyphs, size_t begin, size_t end) {
-    std::string out;
-    for (size_t i = begin; i < end; ++i) out += glyphs[i];
-    return out;
+struct Wrapped {
+    size_t lines = 0;
+    size_t widest = 0;  // in glyphs
+};
+
+// The wrapping rule on byte offsets: a line under construction is always a run of whole glyphs,
+// so it is kept as a start offset and a glyph count rather than copied glyph by glyph. `out` may
+// be null when only the numbers are wanted.
+Wrapped wrapInto(const std::string& text, size_t limit, std::vector<std::string>* out) {
+    Wrapped result;
+    if (text.empty()) return result;
+    auto emit = [&](size_t from, size_t to, size_t glyphs) {
+        if (out) out->emplace_back(text, from, to - from);
+        ++result.lines;
+        result.widest = std::max(result.widest, glyphs);
+    };
+    const size_t size = text.size();
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = size;
+        if (limit == 0) {
+            // The whole paragraph is one line: only its glyphs are counted.
+            size_t glyphs = end > start ? 1 : 0;
+            for (size_t i = start + 1; i < end; ++i) {
+                if (!isContinuation(static_cast<unsigned char>(text[i]))) ++glyphs;
+            }
+            emit(start, end, glyphs);
+            if (end == size) break;
+            start = end + 1;
+            continue;
+        }
+        size_t lineStart = start;
+        size_t count = 0;
+        size_t space = std::string::npos;  // offset of the last lone space in the line
+        size_t beforeSpace = 0;            // glyphs before it
+        // The first byte of a paragraph starts a glyph even when it is a stray continuation byte.
+        for (size_t i = start; i < end;) {
+            size_t j = i + 1;
+            while (j < end && isContinuation(static_cast<unsigned char>(text[j]))) ++j;
+            bool isSpace = j - i == 1 && text[i] == ' ';
+            if (count == limit) {
+                if (isSpace) {
+                    emit(lineStart, i, count);
+                    lineStart = j;
+                    count = 0;
+                    space = std::string::npos;
+                    i = j;
+                    continue;
+                }
+                if (space != std::string::npos) {
+                    emit(lineStart, space, beforeSpace);
+                    count -= beforeSpace + 1;
+                    lineStart = space + 1;
+                    space = std::string::npos;
+                } else {
+                    emit(lineStart, i, count);
+                    lineStart = i;
+                    count = 0;
+                }
+            }
+            if (isSpace) {
+                space = i;
+                beforeSpace = count;
+            }
+            ++count;
+            i = j;
+        }
+        emit(lineStart, end, count);
+        if (end == size) break;
+        start = end + 1;
+    }
+    return result;
+}
+
+Size sizeFor(const Wrapped& wrapped, float fontSize, const Size& dimensions) {
+    float width = dimensions.width > 0.0f ? dimensions.width
+                                          : static_cast<float>(wrapped.widest) * Label::glyphWidthFor(fontSize);
+    float height = dimensions.height > 0.0f ? dimensions.height
+                                            : static_cast<float>(wrapped.lines) * Label::lineHeightFor(fontSize);
+    return Size(width, height);
 }
 
 }  // namespace
@@ -55,14 +128,14 @@ bool Label::init(FontType type, const std::string& text, const std::string& font
     dimensions_ = Size(std::max(0.0f, dimensions.width), std::max(0.0f, dimensions.height));
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
-    relayout();
+    relayout(true);
     return true;
 }
 
 void Label::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    relayout();
+    relayout(true);
 }
 
 void Label::setSystemFontName(const std::string& font) {
@@ -76,18 +149,24 @@ void Label::setTTFFontFile(const std::string& fontFile) {
 }
 
 void Label::setFontSize(float size) {
-    fontSize_ = std::max(0.0f, size);
-    relayout();
+    float fontSize = std::max(0.0f, size);
+    bool changed = fontSize != fontSize_;
+    fontSize_ = fontSize;
+    relayout(changed);
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
-    relayout();
+    Size dimensions(std::max(0.0f, width), std::max(0.0f, height));
+    bool changed = dimensions != dimensions_;
+    dimensions_ = dimensions;
+    relayout(changed);
 }
 
 void Label::setMaxLineWidth(float width) {
-    maxLineWidth_ = std::max(0.0f, width);
-    relayout();
+    float maxLineWidth = std::max(0.0f, width);
+    bool changed = maxLineWidth != maxLineWidth_;
+    maxLineWidth_ = maxLineWidth;
+    relayout(changed);
 }
 
 void Label::enableOutline(const Color4B& color, int size) {
@@ -102,10 +181,28 @@ void Label::disableEffect() {
     shadow_ = false;
 }
 
-void Label::relayout() {
-    float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
-    lines_ = wrap(text_, fontSize_, wrapWidth);
-    setContentSize(measure(text_, fontSize_, dimensions_, maxLineWidth_));
+// Every setting of the text, font size, dimensions or max line width comes here. The text is
+// measured again only when one of them changed; the content size is set either way.
+void Label::relayout(bool changed) {
+    if (changed || !measured_) {
+        float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
+        Wrapped wrapped = wrapInto(text_, wrapLimit(fontSize_, wrapWidth), nullptr);
+        lineCount_ = wrapped.lines;
+        linesValid_ = false;
+        measuredSize_ = sizeFor(wrapped, fontSize_, dimensions_);
+        measured_ = true;
+    }
+    setContentSize(measuredSize_);
+}
+
+const std::vector<std::string>& Label::getLines() const {
+    if (!linesValid_) {
+        float wrapWidth = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
+        lines_.clear();
+        wrapInto(text_, wrapLimit(fontSize_, wrapWidth), &lines_);
+        linesValid_ = true;
+    }
+    return lines_;
 }
 
 size_t Label::countGlyphs(const std::string& utf8) {
@@ -118,58 +215,13 @@ size_t Label::countGlyphs(const std::string& utf8) {
 
 std::vector<std::string> Label::wrap(const std::string& text, float fontSize, float wrapWidth) {
     std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    size_t limit = 0;  // 0: no wrapping
-    float glyph = glyphWidthFor(fontSize);
-    if (wrapWidth > 0.0f && glyph > 0.0f) {
-        float fit = std::floor(wrapWidth / glyph);
-        limit = fit < 1.0f ? 1 : (fit > 1.0e9f ? 0 : static_cast<size_t>(fit));
-    }
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::vector<std::string> glyphs = glyphsOf(paragraph);
-        if (limit == 0) {
-            lines.push_back(paragraph);
-        } else {
-            std::vector<std::string> current;
-            for (const std::string& g : glyphs) {
-                if (current.size() == limit) {
-                    if (g == " ") {
-                        lines.push_back(join(current, 0, current.size()));
-                        current.clear();
-                        continue;
-                    }
-                    auto space = std::find(current.rbegin(), current.rend(), std::string(" "));
-                    if (space != current.rend()) {
-                        size_t at = static_cast<size_t>(current.rend() - space) - 1;
-                        lines.push_back(join(current, 0, at));
-                        current.erase(current.begin(), current.begin() + static_cast<long>(at) + 1);
-                    } else {
-                        lines.push_back(join(current, 0, current.size()));
-                        current.clear();
-                    }
-                }
-                current.push_back(g);
-            }
-            lines.push_back(join(current, 0, current.size()));
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    wrapInto(text, wrapLimit(fontSize, wrapWidth), &lines);
     return lines;
 }
 
 Size Label::measure(const std::string& text, float fontSize, const Size& dimensions, float maxLineWidth) {
     float wrapWidth = dimensions.width > 0.0f ? dimensions.width : maxLineWidth;
-    std::vector<std::string> lines = wrap(text, fontSize, wrapWidth);
-    size_t widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, countGlyphs(line));
-    float width = dimensions.width > 0.0f ? dimensions.width : static_cast<float>(widest) * glyphWidthFor(fontSize);
-    float height =
-        dimensions.height > 0.0f ? dimensions.height : static_cast<float>(lines.size()) * lineHeightFor(fontSize);
-    return Size(width, height);
+    return sizeFor(wrapInto(text, wrapLimit(fontSize, wrapWidth), nullptr), fontSize, dimensions);
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ public:
     enum class FontType { SYSTEM, TTF };
     static constexpr float kGlyphWidthFactor = 0.5f;
     static constexpr float kLineHeightFactor = 1.2f;
+    static constexpr float kDefaultFontSize = 12.0f;
 
     static Label* create();
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -86,8 +87,9 @@ public:
     bool hasShadow() const { return shadow_; }
 
     float getLineHeight() const { return lineHeightFor(fontSize_); }
-    const std::vector<std::string>& getLines() const { return lines_; }
-    size_t getStringNumLines() const { return lines_.size(); }
+    // Made when first asked for: most labels are only measured.
+    const std::vector<std::string>& getLines() const;
+    size_t getStringNumLines() const { return lineCount_; }
 
     // The measuring rule, for widgets that lay text out the same way.
     static size_t countGlyphs(const std::string& utf8);
@@ -99,12 +101,12 @@ public:
     static Size measure(const std::string& text, float fontSize, const Size& dimensions, float maxLineWidth = 0.0f);
 
 private:
-    void relayout();
+    void relayout(bool changed);
 
     FontType fontType_ = FontType::SYSTEM;
     std::string text_;
     std::string font_;
-    float fontSize_ = 12.0f;
+    float fontSize_ = kDefaultFontSize;
     Size dimensions_;
     float maxLineWidth_ = 0.0f;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
@@ -113,7 +115,11 @@ private:
     Color4B outlineColor_;
     int outlineSize_ = 0;
     bool shadow_ = false;
-    std::vector<std::string> lines_;
+    Size measuredSize_;
+    bool measured_ = false;
+    size_t lineCount_ = 0;
+    mutable bool linesValid_ = true;
+    mutable std::vector<std::string> lines_;
 };
 
 }  // namespace engine

@@ -115,6 +115,8 @@ void Node::addChild(Node* child, int localZOrder) {
 void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival_++;
+    // Most parents get a few children: one allocation for them instead of three.
+    if (children_.capacity() == 0) children_.reserve(4);
     auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(pos, child);

@@ -23,6 +23,7 @@ class Action;
 class ActionManager;
 class Event;
 class EventDispatcher;
+class EventListener;
 class GLProgramState;
 class Touch;
 
@@ -245,8 +246,13 @@ private:
     void detachChild(Node* child, size_t index, bool cleanup);
     void sceneGraphChanged() const;
 
-    // Geometry first: actions touch it every frame, so it shares a cache line with the count.
+    // What a moving action touches every frame, first: it shares a cache line with the count.
     Vec2 position_;
+    mutable bool transformDirty_ = true;
+    // Kept by the action manager: whether the node's actions are paused, and how many run.
+    bool actionsPaused_ = false;
+    bool ignoreAnchorPointForPosition_ = false;
+    unsigned int actionCount_ = 0;
     float positionZ_ = 0.0f;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -258,11 +264,6 @@ private:
     float rotationY_ = 0.0f;
     float skewX_ = 0.0f;
     float skewY_ = 0.0f;
-    bool ignoreAnchorPointForPosition_ = false;
-    mutable bool transformDirty_ = true;
-    // Kept by the action manager: number of running actions, and whether they are paused.
-    bool actionsPaused_ = false;
-    unsigned int actionCount_ = 0;
     mutable AffineTransform transform_;
 
     std::string name_;
@@ -295,9 +296,12 @@ private:
     // Rarely set, so kept out of line.
     std::unique_ptr<Hooks> hooks_;
 
-    // Maintained by the event dispatcher: draw-order rank and number of listeners bound here.
+    // Maintained by the event dispatcher: draw-order rank, and the listeners bound here (a list
+    // through the listeners, in the order they were added) with their number.
     unsigned int eventOrder_ = 0;
     unsigned int eventListenerCount_ = 0;
+    EventListener* firstListener_ = nullptr;
+    EventListener* lastListener_ = nullptr;
 
     RefPtr<GLProgramState> programState_;
 };

@@ -20,11 +20,9 @@ bool Button::init() { return init(std::string(), std::string(), std::string()); 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
                   TextureResType type) {
     normal_ = Scale9Sprite::create();
-    pressed_ = Scale9Sprite::create();
-    disabled_ = Scale9Sprite::create();
     title_ = Label::create();
-    if (!normal_ || !pressed_ || !disabled_ || !title_ || !Widget::init()) return false;
-    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setScale9Enabled(false);
+    if (!normal_ || !title_ || !Widget::init()) return false;
+    normal_->setScale9Enabled(false);
     title_->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     ignoreContentAdaptWithSize(true);
     loadTextures(normal, pressed, disabled, type);
@@ -43,9 +41,12 @@ void Button::loadInto(Scale9Sprite* renderer, const std::string& file, TextureRe
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type) {
-    loadTextureNormal(normal, type);
-    loadTexturePressed(pressed, type);
-    loadTextureDisabled(disabled, type);
+    // The three loads below, with the size brought up to date once at the end.
+    loadInto(normal_.get(), normal, type);
+    if (pressed_ || !pressed.empty()) loadInto(getRendererClicked(), pressed, type);
+    if (disabled_ || !disabled.empty()) loadInto(getRendererDisabled(), disabled, type);
+    updateContentSizeFromRenderer();
+    onSizeChanged();
 }
 
 void Button::loadTextureNormal(const std::string& file, TextureResType type) {
@@ -54,25 +55,52 @@ void Button::loadTextureNormal(const std::string& file, TextureResType type) {
     onSizeChanged();
 }
 
+// An empty name on a renderer not made yet leaves it as it would be: empty.
 void Button::loadTexturePressed(const std::string& file, TextureResType type) {
-    loadInto(pressed_.get(), file, type);
+    if (pressed_ || !file.empty()) loadInto(getRendererClicked(), file, type);
     onSizeChanged();
 }
 
 void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
-    loadInto(disabled_.get(), file, type);
+    if (disabled_ || !file.empty()) loadInto(getRendererDisabled(), file, type);
     onSizeChanged();
+}
+
+const std::string& Button::getPressedFile() const {
+    static const std::string none;
+    return pressed_ ? pressed_->getFileName() : none;
+}
+
+const std::string& Button::getDisabledFile() const {
+    static const std::string none;
+    return disabled_ ? disabled_->getFileName() : none;
+}
+
+Scale9Sprite* Button::extraRenderer(RefPtr<Scale9Sprite>& slot) const {
+    if (slot) return slot.get();
+    slot = Scale9Sprite::create();
+    if (!slot) return nullptr;
+    // What the button did to all its renderers so far, on a renderer without a picture.
+    slot->setScale9Enabled(scale9Enabled_);
+    slot->setContentSize(getContentSize());
+    if (capInsets_) slot->setCapInsets(*capInsets_);
+    return slot.get();
 }
 
 void Button::setScale9Enabled(bool enabled) {
     if (scale9Enabled_ == enabled) return;
     scale9Enabled_ = enabled;
-    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setScale9Enabled(enabled);
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) {
+        if (r) r->setScale9Enabled(enabled);
+    }
     lockCustomSizeForScale9(enabled);
 }
 
 void Button::setCapInsets(const Rect& capInsets) {
-    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setCapInsets(capInsets);
+    capInsets_ = capInsets;
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) {
+        if (r) r->setCapInsets(capInsets);
+    }
 }
 
 void Button::setTitleText(const std::string& text) {
@@ -90,9 +118,9 @@ void Button::setTitleColor(const Color3B& color) { title_->setTextColor(Color4B(
 Scale9Sprite* Button::getVirtualRenderer() {
     switch (getDisplayState()) {
         case DisplayState::DISABLED:
-            return disabled_->getFileName().empty() ? normal_.get() : disabled_.get();
+            return showsPicture(disabled_) ? disabled_.get() : normal_.get();
         case DisplayState::PRESSED:
-            return pressed_->getFileName().empty() ? normal_.get() : pressed_.get();
+            return showsPicture(pressed_) ? pressed_.get() : normal_.get();
         case DisplayState::NORMAL:
             break;
     }
@@ -109,7 +137,9 @@ Size Button::getVirtualRendererSize() const {
 void Button::onSizeChanged() {
     if (!normal_) return;
     const Size& size = getContentSize();
-    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) r->setContentSize(size);
+    for (Scale9Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) {
+        if (r) r->setContentSize(size);
+    }
     title_->setPosition(size.width * 0.5f, size.height * 0.5f);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -18,6 +19,9 @@ namespace engine::ui {
 // normal one when there is no pressed picture); the disabled picture while it is disabled or not
 // bright (the normal one when there is none). The title is a Label that is not one of the
 // children; a text child a layout gives the button (by convention named "tx") is an ordinary child.
+//
+// The pressed and disabled renderers are made when first needed (a picture for them, or a call
+// that hands them out); until then they are as an empty renderer would be.
 class Button : public Widget {
 public:
     static Button* create();
@@ -36,8 +40,8 @@ public:
     void loadTexturePressed(const std::string& file, TextureResType type = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& file, TextureResType type = TextureResType::LOCAL);
     const std::string& getNormalFile() const { return normal_->getFileName(); }
-    const std::string& getPressedFile() const { return pressed_->getFileName(); }
-    const std::string& getDisabledFile() const { return disabled_->getFileName(); }
+    const std::string& getPressedFile() const;
+    const std::string& getDisabledFile() const;
     Size getNormalTextureSize() const { return normal_->getOriginalSize(); }
 
     void setScale9Enabled(bool enabled);
@@ -45,8 +49,8 @@ public:
     // Applies to all three pictures.
     void setCapInsets(const Rect& capInsets);
     void setCapInsetsNormalRenderer(const Rect& capInsets) { normal_->setCapInsets(capInsets); }
-    void setCapInsetsPressedRenderer(const Rect& capInsets) { pressed_->setCapInsets(capInsets); }
-    void setCapInsetsDisabledRenderer(const Rect& capInsets) { disabled_->setCapInsets(capInsets); }
+    void setCapInsetsPressedRenderer(const Rect& capInsets) { getRendererClicked()->setCapInsets(capInsets); }
+    void setCapInsetsDisabledRenderer(const Rect& capInsets) { getRendererDisabled()->setCapInsets(capInsets); }
     Rect getCapInsetsNormalRenderer() const { return normal_->getCapInsets(); }
 
     // Recorded: the button grows a little while pressed.
@@ -74,19 +78,25 @@ public:
     Scale9Sprite* getVirtualRenderer() override;
     Size getVirtualRendererSize() const override;
     Scale9Sprite* getRendererNormal() const { return normal_.get(); }
-    Scale9Sprite* getRendererClicked() const { return pressed_.get(); }
-    Scale9Sprite* getRendererDisabled() const { return disabled_.get(); }
+    Scale9Sprite* getRendererClicked() const { return extraRenderer(pressed_); }
+    Scale9Sprite* getRendererDisabled() const { return extraRenderer(disabled_); }
 
 protected:
     void onSizeChanged() override;
 
 private:
     void loadInto(Scale9Sprite* renderer, const std::string& file, TextureResType type);
+    // The pressed or disabled renderer, made now if it was not yet, in the state it would have.
+    Scale9Sprite* extraRenderer(RefPtr<Scale9Sprite>& slot) const;
+    static bool showsPicture(const RefPtr<Scale9Sprite>& renderer) {
+        return renderer && !renderer->getFileName().empty();
+    }
 
     RefPtr<Scale9Sprite> normal_;
-    RefPtr<Scale9Sprite> pressed_;
-    RefPtr<Scale9Sprite> disabled_;
+    mutable RefPtr<Scale9Sprite> pressed_;
+    mutable RefPtr<Scale9Sprite> disabled_;
     RefPtr<Label> title_;
+    std::optional<Rect> capInsets_;  // last given to all three renderers
     bool scale9Enabled_ = false;
     bool pressedActionEnabled_ = false;
     float zoomScale_ = 0.1f;

@@ -13,9 +13,13 @@ namespace engine::ui {
 namespace {
 
 Texture2D* loadPicture(const std::string& file) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    FileUtils* files = FileUtils::getInstance();
+    // An absolute name resolves to itself.
+    if (files->isAbsolutePath(file)) return cache->addImage(file);
+    std::string full = files->fullPathForFilename(file);
     // A name that resolves nowhere still goes to the cache, which logs it and hands out an empty picture.
-    return Director::getInstance()->getTextureCache()->addImage(full.empty() ? file : full);
+    return cache->addImage(full.empty() ? file : full);
 }
 
 }  // namespace
@@ -79,9 +83,16 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Scale9Sprite::setPicture(Texture2D* texture, SpriteFrame* frame, const std::string& file) {
+    // `file` may be the path of the texture shown so far: keep that alive until done.
+    RefPtr<Texture2D> previous = texture_;
     texture_ = texture;
     frame_ = frame;
-    file_ = file;
+    nameIsTexturePath_ = texture && file == texture->getPath();
+    if (nameIsTexturePath_) {
+        file_.clear();
+    } else {
+        file_ = file;
+    }
     if (!sizeSet_) Node::setContentSize(getOriginalSize());
 }
 

@@ -4,11 +4,11 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 class SpriteFrame;
-class Texture2D;
 }  // namespace engine
 
 namespace engine::ui {
@@ -46,7 +46,7 @@ public:
     Texture2D* getTexture() const { return texture_.get(); }
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     // The picture's name as given, empty without one.
-    const std::string& getFileName() const { return file_; }
+    const std::string& getFileName() const { return nameIsTexturePath_ ? texture_->getPath() : file_; }
     bool hasPicture() const;
     // The picture's own size (the frame's rectangle for a sprite frame).
     Size getOriginalSize() const;
@@ -83,7 +83,9 @@ private:
 
     RefPtr<Texture2D> texture_;
     RefPtr<SpriteFrame> frame_;
+    // A name that is the texture's own path (absolute names, sprite frames) is not kept twice.
     std::string file_;
+    bool nameIsTexturePath_ = false;
     float insetLeft_ = 0.0f;
     float insetTop_ = 0.0f;
     float insetRight_ = 0.0f;

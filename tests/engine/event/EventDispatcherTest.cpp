@@ -246,6 +246,40 @@ TEST_F(EventDispatcherTest, RemovingANodesListenersLeavesItsChildren) {
     EXPECT_EQ(log, (Log{"child:began1"}));
 }
 
+// A node's listeners are kept with the node: removing any of them (first, middle, last) leaves
+// the others paused, resumed and removed with it.
+TEST_F(EventDispatcherTest, ANodesListenersFollowItWhicheverOnesAreRemoved) {
+    using Type = engine::EventListener::Type;
+    for (int removed = 0; removed < 3; ++removed) {
+        SCOPED_TRACE(removed);
+        log.clear();
+        Node* n = node(scene, "n");
+        Node* other = node(scene, "other");
+        EventListenerTouchOneByOne* ls[3];
+        for (auto& l : ls) l = listen(n, false, false);
+        listen(other, false, false);
+        dispatcher->removeEventListener(ls[removed]);
+        EXPECT_FALSE(ls[removed]->isRegistered());
+        EXPECT_EQ(dispatcher->listenerCount(Type::TOUCH_ONE_BY_ONE), 3u);
+
+        n->pause();
+        touches.tap(Vec2(), 1);
+        EXPECT_EQ(log, (Log{"other:began1"}));
+        n->resume();
+        touches.tap(Vec2(), 1);
+        EXPECT_EQ(log, (Log{"other:began1", "other:began1", "n:began1", "n:began1"}));
+
+        dispatcher->removeEventListenersForTarget(n);
+        EXPECT_EQ(dispatcher->listenerCount(Type::TOUCH_ONE_BY_ONE), 1u);
+        // The node takes listeners again afterwards.
+        listen(n, false, false);
+        EXPECT_EQ(dispatcher->listenerCount(Type::TOUCH_ONE_BY_ONE), 2u);
+        n->removeFromParent();
+        other->removeFromParent();
+        EXPECT_EQ(dispatcher->listenerCount(Type::TOUCH_ONE_BY_ONE), 0u);
+    }
+}
+
 TEST_F(EventDispatcherTest, CustomEventsCarryTheirNameAndData) {
     Node* owner = node(scene, "owner");
     int payload = 42;

@@ -335,6 +335,34 @@ TEST_F(LayoutLoaderTest, AReaderThatHandsOutNoFreshNodeGetsAPlainNode) {
     EXPECT_NE(w->getChildByName("inner"), w);
 }
 
+// Types are looked up at every entry: replacing, adding or removing one between builds is seen
+// by the next build.
+TEST_F(LayoutLoaderTest, ChangesToTheTypesReachTheNextBuild) {
+    const std::string text = R"({"root": {"type": "Node", "name": "root", "children": [{"type": "Dial", "name": "d"}]}})";
+    Node* root = fromText(text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(typeid(*root), typeid(Node));
+    EXPECT_EQ(typeid(*root->getChildByName("d")), typeid(Node));  // unknown: a plain node
+
+    loader->registerNodeType("Node", [](const engine::LayoutNodeData&) -> Node* { return engine::Layer::create(); });
+    loader->registerNodeType("Dial", [](const engine::LayoutNodeData&) -> Node* { return engine::Sprite::create(); });
+    root = fromText(text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(typeid(*root), typeid(engine::Layer));
+    EXPECT_EQ(root->getName(), "root");  // the members are still applied
+    EXPECT_EQ(typeid(*root->getChildByName("d")), typeid(engine::Sprite));
+
+    loader->registerNodeType("Dial", nullptr);
+    root = fromText(text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(typeid(*root->getChildByName("d")), typeid(Node));
+
+    loader->reset();
+    root = fromText(text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(typeid(*root), typeid(Node));
+}
+
 TEST_F(LayoutLoaderTest, ASecondBuildComesFromTheCacheAndPurgingReadsAgain) {
     files.put("res/csb/common/loading.csb", R"({"root": {"name": "v1", "children": [{"name": "tx"}]}})");
     Node* first = load("res/csb/common/loading.csb");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PictureFiles.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/math/Color3B.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -97,6 +100,45 @@ TEST_F(PictureWidgetsTest, ButtonShowsThePictureOfItsLook) {
     EXPECT_EQ(plain->getVirtualRenderer()->getFileName(), "ui/btn_d.png");
 }
 
+// The pressed and disabled renderers are made late; they must still be in the state of renderers
+// that went through every step the button took.
+TEST_F(PictureWidgetsTest, ButtonRenderersMadeLateMatchOnesMadeAtOnce) {
+    Button* button = Button::create("ui/btn_n.png");
+    button->setScale9Enabled(true);
+    button->setCapInsets(Rect(10, 12, 20, 30));
+    button->setContentSize(Size(300, 100));
+    button->loadTexturePressed("ui/btn_p.png");
+
+    Scale9Sprite* expected = Scale9Sprite::create();
+    expected->setScale9Enabled(true);
+    expected->setCapInsets(Rect(10, 12, 20, 30));  // on a renderer without a picture yet
+    expected->setContentSize(Size(300, 100));
+    expected->setTexture("ui/btn_p.png");
+
+    Scale9Sprite* pressed = button->getRendererClicked();
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->getFileName(), "ui/btn_p.png");
+    EXPECT_EQ(pressed->isScale9Enabled(), expected->isScale9Enabled());
+    EXPECT_EQ(pressed->getContentSize(), expected->getContentSize());
+    EXPECT_EQ(pressed->getCapInsets(), expected->getCapInsets());
+    EXPECT_EQ(pressed->getOriginalSize(), Size(150, 70));
+    EXPECT_EQ(pressed->getAnchorPoint(), engine::Vec2::ANCHOR_MIDDLE);
+
+    // One never given a picture: empty, at the button's size, and the normal picture shows.
+    EXPECT_EQ(button->getDisabledFile(), "");
+    Scale9Sprite* disabled = button->getRendererDisabled();
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(disabled->hasPicture());
+    EXPECT_TRUE(disabled->isScale9Enabled());
+    EXPECT_EQ(disabled->getContentSize(), Size(300, 100));
+    button->setEnabled(false);
+    EXPECT_EQ(button->getVirtualRenderer(), button->getRendererNormal());
+    // Handed out once made: later changes reach it.
+    button->setContentSize(Size(200, 80));
+    EXPECT_EQ(disabled->getContentSize(), Size(200, 80));
+    EXPECT_EQ(button->getRendererDisabled(), disabled);
+}
+
 TEST_F(PictureWidgetsTest, ButtonTitleNineSliceAndTextChild) {
     Button* button = Button::create("ui/btn_n.png");
     button->setTitleText("7");
@@ -123,6 +165,28 @@ TEST_F(PictureWidgetsTest, ButtonTitleNineSliceAndTextChild) {
     button->addChild(tx);
     EXPECT_EQ(button->getChildByName("tx"), tx);
     EXPECT_EQ(button->getChildrenCount(), 1u);  // the title is not a child
+}
+
+// The name is kept as given, whether it is a name to look up or the picture's full path; giving
+// a sprite its own name again (after the cache let the texture go) still works.
+TEST_F(PictureWidgetsTest, NineSliceSpriteKeepsTheNameAsGiven) {
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename("ui/branch.png");
+    ASSERT_FALSE(full.empty());
+    auto* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& name : {std::string("ui/branch.png"), full}) {
+        SCOPED_TRACE(name);
+        Scale9Sprite* sprite = Scale9Sprite::create(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getFileName(), name);
+        EXPECT_EQ(sprite->getOriginalSize(), Size(64, 32));
+        cache->removeAllTextures();  // the sprite now holds the only reference
+        sprite->setTexture(sprite->getFileName());
+        EXPECT_EQ(sprite->getFileName(), name);
+        EXPECT_EQ(sprite->getOriginalSize(), Size(64, 32));
+        sprite->setTexture("");
+        EXPECT_EQ(sprite->getFileName(), "");
+        EXPECT_FALSE(sprite->hasPicture());
+    }
 }
 
 TEST_F(PictureWidgetsTest, NineSliceSpriteInsets) {
