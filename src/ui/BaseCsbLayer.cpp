@@ -33,16 +33,22 @@ void BaseCsbLayer::onExit() {
     engine::Layer::onExit();
 }
 
-bool BaseCsbLayer::initCsb(const std::string& path) {
-    if (path.empty()) return false;
+engine::Node* BaseCsbLayer::addCentredLayout(engine::Node* host, const std::string& path) {
+    if (path.empty()) return nullptr;
     engine::Node* root = engine::LayoutLoader::getInstance()->createNode(path);
+    if (!root) return nullptr;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    root->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    root->setLocalZOrder(1);
+    host->addChild(root, 1);
+    return root;
+}
+
+bool BaseCsbLayer::initCsb(const std::string& path) {
+    engine::Node* root = addCentredLayout(this, path);
     if (!root) return false;
     layoutRoot = root;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    layoutRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layoutRoot->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    layoutRoot->setLocalZOrder(1);
-    addChild(layoutRoot, 1);
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     // Loads the layout as layoutRoot (z-order 1), centred on half the visible size. False for an
     // empty path or a layout that does not load.
     bool initCsb(const std::string& path);
+    // Loads `path` into `host` at z-order 1, centred on the visible size; null when it does not load.
+    static engine::Node* addCentredLayout(engine::Node* host, const std::string& path);
 
     // Pre-order search of the layer's subtree (the layer first); null when absent.
     engine::Node* getNodeByName(const std::string& name);
