@@ -13,6 +13,7 @@
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogSink.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -25,6 +26,7 @@ void setUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::LogSink::getInstance()->toMemory(0);
     const auto folder = std::filesystem::temp_directory_path() / "orrin-fuzz-ble";
     std::filesystem::create_directories(folder);
     engine::FileUtils::getInstance()->setWritablePath(folder.string());

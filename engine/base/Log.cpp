@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/LogSink.h"
+
 namespace engine {
 
 namespace {
@@ -21,11 +23,13 @@ std::string vformat(const char* format, va_list args) {
 }  // namespace
 
 void log(const char* format, ...) {
+    LogSink* sink = LogSink::getInstance();
+    if (!sink->wanted()) return;
     va_list args;
     va_start(args, format);
     std::string line = vformat(format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    sink->write(line);
 }
 
 AndroidLog* AndroidLog::getInstance() {
@@ -34,8 +38,11 @@ AndroidLog* AndroidLog::getInstance() {
 }
 
 void AndroidLog::write(int priority, const std::string& tag, const std::string& text) {
+    // Kept whatever the sink: tests read the Android log back.
+    if (lines_.size() == kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
     lines_.push_back({priority, tag, text});
-    std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
+    LogSink* sink = LogSink::getInstance();
+    if (sink->wanted()) sink->write("[" + tag + "] " + text);
 }
 
 void AndroidLog::print(int priority, const char* tag, const char* format, ...) {

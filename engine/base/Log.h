@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// printf-style line on the engine console (stderr).
+// printf-style line to the engine log (LogSink); not even formatted when nobody listens.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Stand-in for the Android log: lines are printed and kept so tests can read them.
@@ -27,6 +28,7 @@ public:
     void clear() { lines_.clear(); }
 
 private:
+    static constexpr size_t kMaxLines = 4096;
     std::vector<Line> lines_;
 };
 

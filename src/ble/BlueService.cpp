@@ -13,6 +13,7 @@
 #include "core/KelTool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogSink.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "ui/DialogFactory.h"
@@ -122,7 +123,8 @@ void BlueService::sendBytes(const unsigned char* bytes, int n) {
         return;
     }
     const size_t count = bytes && n > 0 ? static_cast<size_t>(n) : 0;
-    engine::log("send printByteArray str=%s", KelTool::hexText(bytes, count, " ").c_str());
+    if (engine::LogSink::getInstance()->wanted())
+        engine::log("send printByteArray str=%s", KelTool::hexText(bytes, count, " ").c_str());
     if (plugin) plugin->sendBytes(bytes, n);
     std::vector<unsigned char> written(bytes, bytes + count);
     dispatch("sendData", written.data());
@@ -176,7 +178,8 @@ void BlueService::didDiscoverCharacteristicsForService(int code) {
 void BlueService::bytesReceived(unsigned char* frame, int size) {
     if (!frame || size <= 0) return;
     const int shown = std::min({size, size > 2 ? static_cast<int>(frame[2]) : size, 20});
-    engine::log("retrun printByteArray str=%s", KelTool::hexText(frame, static_cast<size_t>(shown), " ").c_str());
+    if (engine::LogSink::getInstance()->wanted())
+        engine::log("retrun printByteArray str=%s", KelTool::hexText(frame, static_cast<size_t>(shown), " ").c_str());
     BlueDataManager::getInstance()->replyDataCheck(frame, size);
 }
 
