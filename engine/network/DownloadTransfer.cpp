@@ -1,10 +1,13 @@
 #include "engine/network/DownloadTransfer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "engine/base/Director.h"
 #include "engine/network/TransferWorker.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -96,6 +99,12 @@ DownloadTransfer::Outcome DownloadTransfer::judge(CURL* easy, const Result& resu
 
 void DownloadTransfer::finish(CURL* easy, const Result& result) {
     if (file_) {
+        // On disk before the rename, so a power cut never leaves a named file with missing bytes.
+        const bool keeping = !result.aborted && result.code == CURLE_OK && !badStatus_ && fileErrno_ == 0;
+        if (keeping && (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0)) {
+            fileErrno_ = errno;
+            fileError_ = "cannot write " + tmpPath_ + ": " + std::strerror(fileErrno_);
+        }
         if (std::fclose(file_) != 0 && fileErrno_ == 0) {
             fileErrno_ = errno;
             fileError_ = "cannot write " + tmpPath_ + ": " + std::strerror(fileErrno_);
@@ -109,6 +118,7 @@ void DownloadTransfer::finish(CURL* easy, const Result& result) {
             int e = errno;
             outcome = {Downloader::kErrorFile, e, "cannot rename " + tmpPath_ + ": " + std::strerror(e)};
         }
+        if (outcome.code == Downloader::kErrorNone) FileUtils::syncFolderOf(task_->storagePath);
     }
     // A ".tmp" this task made and did not rename is of no use to anybody.
     if (createdTmp_ && (result.aborted || outcome.code != Downloader::kErrorNone)) std::remove(tmpPath_.c_str());

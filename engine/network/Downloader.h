@@ -13,8 +13,9 @@ namespace engine {
 
 class TransferWorker;
 
-// Downloads files over HTTP in the background. Each task writes into storagePath + ".tmp" and renames
-// it to storagePath once the whole body has arrived, so a file at storagePath is always complete.
+// Downloads files over HTTP in the background. Each task writes into storagePath + ".tmp", syncs it
+// to disk and renames it to storagePath once the whole body has arrived, so a file at storagePath is
+// always complete, also after a power cut.
 // Every task ends in exactly one of onFileTaskSuccess or onTaskError, on the main thread (inside
 // Director::mainLoop). Progress reports are coalesced: at most one is waiting per task at any time.
 // Transfers of all downloaders share one network thread and one cap on concurrent transfers.

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -293,7 +295,7 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) c
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
     if (fullPath.empty() || fullPath.back() == '/' || (size > 0 && !data)) return false;
-    std::string temp = fullPath + ".~XXXXXX";
+    std::string temp = fullPath + kWriteTempMark + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         log("FileUtils: cannot write %s", fullPath.c_str());
@@ -306,8 +308,36 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     if (!ok) {
         ::unlink(temp.c_str());
         log("FileUtils: writing %s failed, the old file is kept", fullPath.c_str());
+        return false;
     }
+    // The rename lives in the folder: without this a power cut can still bring the old file back.
+    syncFolderOf(fullPath);
+    return true;
+}
+
+bool FileUtils::syncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
     return ok;
+}
+
+void FileUtils::removeUnfinishedWrites(const std::string& dirPath) const {
+    const size_t mark = std::strlen(kWriteTempMark);
+    std::error_code ec;
+    for (fs::directory_iterator it(dirPath, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // "<target>.~" and the six characters mkstemp put in.
+        if (name.size() <= mark + 6 || name.compare(name.size() - 6 - mark, mark, kWriteTempMark) != 0) continue;
+        if (!std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c); })) continue;
+        if (!isRegularFile(it->path().string())) continue;
+        log("FileUtils: removing %s, left by a write that never finished", it->path().c_str());
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {

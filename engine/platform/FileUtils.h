@@ -21,8 +21,10 @@ namespace engine {
 // change (and by purgeCachedEntries), and a cached file that has vanished is looked up afresh.
 //
 // Reading functions resolve their name this way. Functions that write, rename or remove take the
-// path as given. Writes are atomic: the bytes go to a temporary file beside the target, are flushed
-// to disk, then renamed over the target; a failed write leaves any old file whole and returns false.
+// path as given. Writes are atomic: the bytes go to a temporary file beside the target
+// ("<target>.~" and six letters or digits), are flushed to disk, then renamed over the target, and
+// the folder is synced so the rename outlives a power cut; a failed write leaves any old file whole
+// and returns false.
 //
 // The writable path always ends with "/". By default it is "<system temp folder>/orrin/writable/",
 // created when first asked for; tests and the host set their own with setWritablePath.
@@ -80,11 +82,19 @@ public:
     void getStringFromFile(const std::string& filename, std::function<void(std::string)> callback) const;
     void getDataFromFile(const std::string& filename, std::function<void(Data)> callback) const;
 
+    static constexpr const char* kWriteTempMark = ".~";
+
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const Data& data, const std::string& fullPath) const;
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
+    // Start-up, before anything writes: removes from the folder the temporary files of writes that
+    // a kill stopped before their rename (each a full-size copy).
+    void removeUnfinishedWrites(const std::string& dirPath) const;
+    // Makes the renames and removals in the folder holding `path` last through a power cut.
+    static bool syncFolderOf(const std::string& path);
 
-    // Plists (see Plist.h): a missing, malformed or truncated file reads as empty.
+    // Plists (see Plist.h): a missing file, or one that does not read, reads as empty; bad
+    // entries of one that does are left out. Stored files are read through StoredFile instead.
     ValueMap getValueMapFromFile(const std::string& filename) const;
     ValueMap getValueMapFromData(const char* data, size_t size) const;
     ValueVector getValueVectorFromFile(const std::string& filename) const;

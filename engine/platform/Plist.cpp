@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -77,27 +78,35 @@ bool readInteger(const std::string& text, Value& out) {
     return false;
 }
 
-bool readValue(const XMLElement* e, int depth, Value& out);
+bool readValue(const XMLElement* e, int depth, bool& damaged, Value& out);
 
-// Walks a dict (isDict) or an array; `map` or `vector` receives the entries.
-bool readChildren(const XMLElement* e, int depth, bool isDict, ValueMap& map, ValueVector& vector) {
+// Walks a dict (isDict) or an array; `map` or `vector` receives the entries that read. A bad entry
+// is dropped and sets `damaged`; false only when the container itself nests too deep.
+bool readChildren(const XMLElement* e, int depth, bool isDict, bool& damaged, ValueMap& map, ValueVector& vector) {
     if (depth >= Plist::kMaxDepth) return false;
     std::string pendingKey;
     bool haveKey = false;
     for (const XMLNode* n = e->FirstChild(); n; n = n->NextSibling()) {
         if (const auto* t = n->ToText()) {
-            if (t->CData() || !isBlank(t->Value())) return false;
+            if (t->CData() || !isBlank(t->Value())) damaged = true;
             continue;
         }
         const XMLElement* child = n->ToElement();
         if (!child) continue;  // comments and the like
-        if (isDict && !haveKey) {
-            if (std::strcmp(child->Name(), "key") != 0 || !textOf(child, pendingKey)) return false;
-            haveKey = true;
+        if (isDict && std::strcmp(child->Name(), "key") == 0) {
+            // A key where a value was due leaves the one before without its value.
+            if (haveKey) damaged = true;
+            haveKey = textOf(child, pendingKey);
+            if (!haveKey) damaged = true;
             continue;
         }
         Value v;
-        if (!readValue(child, depth + 1, v)) return false;
+        const bool good = readValue(child, depth + 1, damaged, v);
+        if (!good || (isDict && !haveKey)) {
+            damaged = true;
+            haveKey = false;
+            continue;
+        }
         if (isDict) {
             map[pendingKey] = std::move(v);
             haveKey = false;
@@ -105,16 +114,17 @@ bool readChildren(const XMLElement* e, int depth, bool isDict, ValueMap& map, Va
             vector.push_back(std::move(v));
         }
     }
-    return !haveKey;
+    if (haveKey) damaged = true;
+    return true;
 }
 
-bool readValue(const XMLElement* e, int depth, Value& out) {
+bool readValue(const XMLElement* e, int depth, bool& damaged, Value& out) {
     const char* name = e->Name();
     if (std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0) {
         bool isDict = name[0] == 'd';
         ValueMap map;
         ValueVector vector;
-        if (!readChildren(e, depth, isDict, map, vector)) return false;
+        if (!readChildren(e, depth, isDict, damaged, map, vector)) return false;
         out = isDict ? Value(std::move(map)) : Value(std::move(vector));
         return true;
     }
@@ -292,27 +302,43 @@ bool writeDocument(std::string& out, Writer writeBody) {
     return true;
 }
 
+template <typename Root>
+Plist::Reading readDocument(const char* data, size_t size, bool wantDict, Root& out) {
+    out.clear();
+    if (!data || size == 0) return Plist::Reading::Unreadable;
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    doc.Parse(data, size);
+    const XMLElement* root = rootOf(doc, wantDict ? "dict" : "array");
+    if (!root) return Plist::Reading::Unreadable;
+    ValueMap map;
+    ValueVector vector;
+    bool damaged = false;
+    readChildren(root, 0, wantDict, damaged, map, vector);
+    if constexpr (std::is_same_v<Root, ValueMap>) {
+        out = std::move(map);
+    } else {
+        out = std::move(vector);
+    }
+    return damaged ? Plist::Reading::Damaged : Plist::Reading::Whole;
+}
+
 }  // namespace
+
+Plist::Reading Plist::read(const char* data, size_t size, ValueMap& out) { return readDocument(data, size, true, out); }
+
+Plist::Reading Plist::read(const char* data, size_t size, ValueVector& out) {
+    return readDocument(data, size, false, out);
+}
 
 ValueMap Plist::parseValueMap(const char* data, size_t size) {
     ValueMap map;
-    ValueVector unused;
-    if (!data || size == 0) return map;
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    doc.Parse(data, size);
-    const XMLElement* root = rootOf(doc, "dict");
-    if (!root || !readChildren(root, 0, true, map, unused)) return {};
+    read(data, size, map);
     return map;
 }
 
 ValueVector Plist::parseValueVector(const char* data, size_t size) {
-    ValueMap unused;
     ValueVector vector;
-    if (!data || size == 0) return vector;
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    doc.Parse(data, size);
-    const XMLElement* root = rootOf(doc, "array");
-    if (!root || !readChildren(root, 0, false, unused, vector)) return {};
+    read(data, size, vector);
     return vector;
 }
 

@@ -12,10 +12,12 @@ namespace engine {
 // Reading: the document is a <plist> element holding one dict or array (a bare dict or array root
 // is accepted too). Types: dict, array, string, integer, real, true, false; date reads as its
 // text; data reads as its Base64 text (blanks removed), not decoded. An integer reads as INTEGER,
-// as UNSIGNED above the int range, and as DOUBLE beyond that; a real reads as DOUBLE. Anything
-// malformed - bad XML, an unknown element, a dict key without a value, a number that is not a
-// number, containers nested deeper than kMaxDepth, a root of the other kind - makes the whole
-// document read as empty: no partial results.
+// as UNSIGNED above the int range, and as DOUBLE beyond that; a real reads as DOUBLE.
+// A document that is not XML, or whose root is not one container of the wanted kind, does not
+// read at all (Unreadable, nothing). Inside it, a bad entry - an unknown element, a number that is
+// not a number, a dict key without a value or a value without a key, stray text, containers
+// nested deeper than kMaxDepth - is dropped from the container that holds it and the rest is read
+// (Damaged), so one bad entry costs only itself.
 //
 // Writing: keys in every dict sorted by byte value, so the same values always give the same text.
 // INTEGER/UNSIGNED as decimal integers, FLOAT as a real with seven decimals ("1.1000000"), DOUBLE
@@ -28,6 +30,12 @@ class Plist {
 public:
     static constexpr int kMaxDepth = 64;
 
+    enum class Reading { Whole, Damaged, Unreadable };
+
+    // `out` gets what reads (nothing when Unreadable).
+    static Reading read(const char* data, size_t size, ValueMap& out);
+    static Reading read(const char* data, size_t size, ValueVector& out);
+    // What reads, whatever was dropped.
     static ValueMap parseValueMap(const char* data, size_t size);
     static ValueVector parseValueVector(const char* data, size_t size);
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StoredFile.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ void UserDefault::loadLocked() {
     std::string path = getFilePath();
     if (loaded_ && path == path_) return;
     path_ = path;
-    values_ = FileUtils::getInstance()->getValueMapFromFile(path_);
+    values_ = StoredFile::readValueMap(path_);
     loaded_ = true;
 }
 

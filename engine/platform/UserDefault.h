@@ -9,10 +9,11 @@ namespace engine {
 
 // The key-value settings store. It lives in the writable folder as the plist "UserDefault.xml"
 // (a dict of typed values), is read on first use, and every set or delete rewrites the file
-// whole and atomically, so what was set survives a restart. A missing or malformed file reads as
-// empty; the next write then replaces it whole. A stored value of another kind is converted the
-// way Value converts (a stored "12" reads as the integer 12). Floats are stored as doubles, so
-// they read back exactly. When the writable path changes, the next access reads the store there.
+// whole and atomically, so what was set survives a restart. A missing file reads as empty. A file
+// that does not read is kept aside (see StoredFile) and the store starts empty; one with bad
+// entries is kept aside too and keeps every other entry. A stored value of another kind is
+// converted the way Value converts (a stored "12" reads as the integer 12). Floats are stored as
+// doubles, so they read back exactly. When the writable path changes, the next access reads the store there.
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.xml";

@@ -12,6 +12,7 @@
 #include "ble/BlueService.h"
 #include "core/AppSettings.h"
 #include "core/KelTool.h"
+#include "core/PackageInstall.h"
 #include "core/PhoneLocale.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -394,7 +395,7 @@ void CommonManager::downFile(const std::string& name, const std::string& address
         if (ok) {
             engine::log("downFile: %s", path.c_str());
             // A package that does not unpack is a failed download.
-            if (flag && !KelTool::unCompress(path, "")) ok = false;
+            if (flag && !PackageInstall::install(path, KelTool::basename(path) + "/")) ok = false;
         }
         if (callback) callback(ok);
     });

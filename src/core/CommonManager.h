@@ -111,7 +111,8 @@ public:
     // file name; the callback (when set) gets true once a non-empty image is stored.
     void downFirmware(const FirmInfo& info, DownloadCallback callback);
     // Downloads `address` into the writable folder under `name` (no absolute name, no ".."
-    // component). With `flag` the signed course form is posted and the file unpacked in place.
+    // component). With `flag` the signed course form is posted and the package installed into its
+    // folder (see PackageInstall).
     // The callback, when set, gets the outcome.
     void downFile(const std::string& name, const std::string& address, DownloadCallback callback, bool flag);
 

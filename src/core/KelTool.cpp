@@ -227,8 +227,11 @@ bool KelTool::isSafeEntryName(const std::string& name) {
 bool KelTool::unCompress(const std::string& path, const std::string& /*ignored*/) {
     size_t at = lastSeparator(path);
     if (at == std::string::npos) return false;
-    const std::string folder = path.substr(0, at + 1);
+    return unCompressInto(path, path.substr(0, at + 1));
+}
 
+bool KelTool::unCompressInto(const std::string& path, const std::string& folder) {
+    if (folder.empty() || folder.back() != '/') return false;
     auto* files = engine::FileUtils::getInstance();
     const std::string zipPath = files->getSuitableFOpen(path);
     ZipHandle zip(unzOpen64(zipPath.c_str()));

@@ -47,6 +47,8 @@ public:
     // checksum verified, so a failed entry leaves an older file whole; entries extracted before a
     // failure stay.
     static bool unCompress(const std::string& path, const std::string& ignored);
+    // The same into `folder` (ending with "/"), wherever the zip lies.
+    static bool unCompressInto(const std::string& path, const std::string& folder);
 
     // True when a zip entry name stays inside the folder it is extracted into.
     static bool isSafeEntryName(const std::string& name);

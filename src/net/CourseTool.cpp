@@ -1,6 +1,7 @@
 #include "net/CourseTool.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StoredFile.h"
 #include "net/CourseManager.h"
 #include "net/StoreField.h"
 
@@ -16,7 +17,7 @@ std::string CourseTool::catalogueFilePath() {
 }
 
 void CourseTool::initCourseInfo() {
-    ValueVector values = FileUtils::getInstance()->getValueVectorFromFile(stageFilePath());
+    ValueVector values = engine::StoredFile::readValueVector(stageFilePath());
     CourseManager::getInstance()->setStageInfoList(stagesFromValues(values));
 }
 
@@ -29,7 +30,7 @@ void CourseTool::initCourseListInfo() {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = catalogueFilePath();
     if (!files->isFileExist(path)) return;
-    ValueVector values = files->getValueVectorFromFile(path);
+    ValueVector values = engine::StoredFile::readValueVector(path);
     CourseManager* manager = CourseManager::getInstance();
     for (const Value& element : values) {
         if (element.getType() != Value::Type::MAP) continue;

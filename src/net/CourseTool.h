@@ -14,7 +14,9 @@
 //
 // Reading is type-checked: an element that is not a dictionary is skipped, a member that is missing
 // or of another kind than the writer puts there reads as the field's default, a stage without a
-// "data" dictionary keeps the default card, and a root that is not an array reads as empty.
+// "data" dictionary keeps the default card. A file that does not read (or has another root) is
+// kept aside and reads as empty; one with entries that do not read is kept aside and keeps the
+// others (see StoredFile).
 class CourseTool {
 public:
     static constexpr const char* kStageFile = "courseInfo.kel-inc";

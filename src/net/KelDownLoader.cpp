@@ -4,6 +4,7 @@
 
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
+#include "core/PackageInstall.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -21,12 +22,6 @@ namespace {
 
 void record(const std::string& name, int value) {
     DataTolstatService::getInstance()->recordCalculateEvent(name, value);
-}
-
-std::string entryName(const std::string& fullPath) {
-    std::string name = fullPath;
-    if (!name.empty() && name.back() == '/') name.pop_back();
-    return name.substr(name.find_last_of('/') + 1);
 }
 
 }  // namespace
@@ -99,7 +94,7 @@ void KelDownLoader::onTaskSuccess(const engine::DownloadTask& task) {
     retain();
     record(name_, 4);
     engine::log("course package at %s", task.storagePath.c_str());
-    const bool ok = unpackPackage(task.storagePath, courseId_);
+    const bool ok = PackageInstall::install(task.storagePath, KelTool::basename(task.storagePath) + "/");
     if (ok) {
         record(name_, 0);
         FileUtils::getInstance()->removeFile(task.storagePath);
@@ -117,41 +112,4 @@ void KelDownLoader::dispatchResult(bool ok) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name_, reinterpret_cast<void*>(value));
     SuccessCallback callback = taskSuccess_;
     if (callback) callback(ok);
-}
-
-bool KelDownLoader::unpackPackage(const std::string& zipPath, int courseId) {
-    FileUtils* files = FileUtils::getInstance();
-    const std::string folder = KelTool::basename(zipPath);
-    if (folder.empty()) return false;
-    const std::string base = folder + "/";
-    const std::string staging = base + ".unpack_" + std::to_string(courseId) + "/";
-    files->removeDirectory(staging);
-    if (!files->createDirectory(staging)) return false;
-
-    const std::string zipName = entryName(zipPath);
-    const std::string stagedZip = staging + zipName;
-    if (!files->renameFile(zipPath, stagedZip)) {
-        files->removeDirectory(staging);
-        return false;
-    }
-    bool ok = KelTool::unCompress(stagedZip, std::string());
-    // The zip goes back where it was; the caller removes it after a good unpack.
-    if (!files->renameFile(stagedZip, zipPath)) ok = false;
-
-    if (ok) {
-        for (const std::string& entry : files->listFiles(staging)) {
-            const std::string name = entryName(entry);
-            const std::string target = base + name;
-            if (files->isDirectoryExist(target)) {
-                files->removeDirectory(target);
-            } else if (files->isFileExist(target)) {
-                files->removeFile(target);
-            }
-            std::string from = entry;
-            if (!from.empty() && from.back() == '/') from.pop_back();
-            if (!files->renameFile(from, target)) ok = false;
-        }
-    }
-    files->removeDirectory(staging);
-    return ok;
 }

@@ -14,10 +14,10 @@ struct DownloadTask;
 }  // namespace engine
 
 // Downloads one course package (a zip the server sends for a signed form), unpacks it and marks
-// the course up to date. The package lands at "<writable>/course/base/<id>.zip"; its entries are
-// unpacked into a staging folder beside it, and only when every entry succeeded do they move into
-// course/base/, replacing an older copy of the course. A failed unpack leaves nothing half-written
-// in place and keeps the zip. Screens attach and detach through the two callbacks; the registry of
+// the course up to date. The package lands at "<writable>/course/base/<id>.zip" and is installed
+// into course/base/ through PackageInstall: an older copy of the course is replaced only once every
+// entry is unpacked, and a kill leaves the old copy or the new one, whole. A failed unpack leaves
+// the old copy in place and keeps the zip. Screens attach and detach through the two callbacks; the registry of
 // DownLoaderManager keeps the downloader while it runs. Main thread only.
 class KelDownLoader : public engine::Ref {
 public:
@@ -52,9 +52,6 @@ public:
 
     // "<writable>/course/base/<id>.zip".
     static std::string packagePath(int courseId);
-    // Unpacks the zip through a staging folder beside it (see above); true when every entry of
-    // the package is in place.
-    static bool unpackPackage(const std::string& zipPath, int courseId);
 
     // The three engine downloader handlers.
     void onTaskProgress(int64_t totalBytesReceived, int64_t totalBytesExpected);

@@ -18,6 +18,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
 #include "net/CourseManager.h"
 #include "net/DialogBridge.h"
 #include "net/ReplyReader.h"
@@ -41,6 +42,14 @@ std::string describe(const std::string& con, const std::string& act, const std::
     std::string text = "con=" + con + " act=" + act + " tag=" + tag + " fields:";
     for (const std::string& param : params) text += " " + param.substr(0, param.find('='));
     return text + " (" + std::to_string(bytes) + " bytes)";
+}
+
+// The engine knows a picture by its PNG header; anything else would show as nothing.
+bool isPicture(const std::string& path) {
+    const FileUtils::Data data = FileUtils::getInstance()->getDataFromFile(path);
+    int width = 0;
+    int height = 0;
+    return engine::Texture2D::readPngSize(data.data(), data.size(), width, height);
 }
 
 }  // namespace
@@ -282,7 +291,13 @@ void KelHttpClient::checkNotice(const rapidjson::Value& info) {
         const size_t index = i;
         common->downFile(
             notice.imgFile, notice.img_address,
-            [index](bool ok) {
+            [index, full](bool ok) {
+                // A 200 answer can still carry an error page or nothing at all.
+                if (ok && !isPicture(full)) {
+                    engine::log("notice picture %s is not a picture", full.c_str());
+                    FileUtils::getInstance()->removeFile(full);
+                    ok = false;
+                }
                 engine::log("downNotice suuceess = %d", ok ? 1 : 0);
                 if (!ok) return;
                 CommonManager::getInstance()->setNoticeReady(index, true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CommonManager.h"
+#include "core/PackageInstall.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -52,6 +53,11 @@ void SplashScene::gameInit(bool first) {
         // A folder that cannot be made is missing later; what is written into it fails there.
         if (!files->isDirectoryExist(path)) files->createDirectory(path);
     }
+
+    // What a kill left half done: copies of saves that never reached their rename, and course
+    // installs, whose swap is finished (or staging dropped) before anything reads a course.
+    files->removeUnfinishedWrites(writable);
+    PackageInstall::recover();
 
     // The store is loaded from its files before any request can bring a course list.
     CourseManager::getInstance()->init();

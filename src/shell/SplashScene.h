@@ -16,8 +16,9 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // The start-up continuation: search paths, work folders, then the next scene (as the first
-    // scene when `first`, else replacing the running one).
+    // The start-up continuation: search paths, work folders, what kills left half done, the
+    // course store, then the next scene (as the first scene when `first`, else replacing the
+    // running one).
     static void gameInit(bool first);
 
     // The folders under the writable path that start-up makes sure of, in order.

@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StoredFile.h"
 #include "programming/model/CheckedJson.h"
 #include "programming/model/ProgrammingData.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 // The file is an object holding an array of flat objects; anything deeper is not ours.
 constexpr int kMaxFileDepth = 16;
-const char* const kUnreadableSuffix = ".unreadable";
 
 std::string textMember(const rapidjson::Value& entry, const char* name) {
     auto member = entry.FindMember(name);
@@ -47,7 +47,6 @@ bool ArchiveDataManage::hasId(int32_t id) const {
 
 void ArchiveDataManage::queryArchive() {
     archiveList.clear();
-    unreadableFile_ = false;
     fileBehind_ = false;
     const std::string path = archivePath();
     auto* files = engine::FileUtils::getInstance();
@@ -55,12 +54,12 @@ void ArchiveDataManage::queryArchive() {
     const std::string text = files->getStringFromFile(path);
     if (text.empty()) return;
 
+    // The next save would write over the programs in the file, so a file that does not read goes aside.
+    const auto unreadable = [&path] { engine::StoredFile::keepAside(path); };
     rapidjson::Document document;
-    unreadableFile_ = true;
-    if (!CheckedJson::parse(text, kMaxFileDepth, document) || !document.IsObject()) return;
+    if (!CheckedJson::parse(text, kMaxFileDepth, document) || !document.IsObject()) return unreadable();
     auto root = document.FindMember("RootArray");
-    if (root == document.MemberEnd() || !root->value.IsArray()) return;
-    unreadableFile_ = false;
+    if (root == document.MemberEnd() || !root->value.IsArray()) return unreadable();
 
     for (const rapidjson::Value& entry : root->value.GetArray()) {
         if (!entry.IsObject()) continue;
@@ -117,8 +116,7 @@ bool ArchiveDataManage::clearArchive() {
     archiveList.clear();
     auto* files = engine::FileUtils::getInstance();
     const std::string path = archivePath();
-    files->removeFile(path + kUnreadableSuffix);
-    unreadableFile_ = false;
+    engine::StoredFile::removeKeptAside(path);
     fileBehind_ = !files->writeStringToFile(std::string(), path);
     return !fileBehind_;
 }
@@ -141,13 +139,7 @@ bool ArchiveDataManage::updateServerArchive() {
     writer.EndArray();
     writer.EndObject();
 
-    auto* files = engine::FileUtils::getInstance();
-    const std::string path = archivePath();
-    if (unreadableFile_) {
-        // Programs the reader could not take are not overwritten: the old file is kept beside.
-        files->renameFile(path, path + kUnreadableSuffix);
-        unreadableFile_ = false;
-    }
-    fileBehind_ = !files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path);
+    const std::string text(buffer.GetString(), buffer.GetSize());
+    fileBehind_ = !engine::FileUtils::getInstance()->writeStringToFile(text, archivePath());
     return !fileBehind_;
 }

@@ -26,7 +26,8 @@ public:
     virtual int32_t getNewId() const { return newId; }
     virtual void setNewId(int32_t id) { newId = id; }
 
-    // Replaces the list with the file's programs; a missing, empty or unreadable file gives none.
+    // Replaces the list with the file's programs; a missing or empty file gives none, and one that
+    // does not read gives none and is kept aside (see StoredFile).
     void queryArchive();
     // Saves the canvas program as a new entry under `record`'s id and name. An id already in use
     // is raised until it is free, and `record` then carries the id used and the program text.
@@ -37,7 +38,7 @@ public:
     bool updateArchive(const ArchiveDataBase& record);
     // Removes every entry whose id is listed; an empty list changes nothing and writes nothing.
     bool delArchive(const std::vector<int32_t>& ids);
-    // Empties the list and leaves the file with zero bytes.
+    // Empties the list, leaves the file with zero bytes and removes the copies kept aside.
     bool clearArchive();
     // Writes the whole list to the file.
     bool updateServerArchive();
@@ -60,8 +61,6 @@ private:
 
     std::vector<ArchiveDataBase> archiveList;
     int32_t newId = 0;
-    // The file holds something the reader could not take; it is kept aside before the first rewrite.
-    bool unreadableFile_ = false;
     // The last write failed, so the file is behind the list.
     bool fileBehind_ = false;
 };

@@ -11,6 +11,7 @@
 #include "core/CommonManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/StoredFile.h"
 #include "programming/model/ArchiveDataManage.h"
 #include "programming/model/BlockParameters.h"
 #include "programming/model/CheckedJson.h"
@@ -127,12 +128,15 @@ void ProgrammingData::queryVariable() {
     const std::string path = variableFilePath();
     if (!files->isFileExist(path)) return;
     const std::string text = files->getStringFromFile(path);
+    if (text.empty()) return;
+    // The next save would write over what the file holds, so a file that does not read goes aside.
+    const auto unreadable = [&path] { engine::StoredFile::keepAside(path); };
     rapidjson::Document json;
     // Iterative parsing keeps a deeply nested file off the stack.
     json.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (json.HasParseError() || !json.IsObject()) return;
+    if (json.HasParseError() || !json.IsObject()) return unreadable();
     auto root = json.FindMember("RootArray");
-    if (root == json.MemberEnd() || !root->value.IsArray()) return;
+    if (root == json.MemberEnd() || !root->value.IsArray()) return unreadable();
     for (const rapidjson::Value& item : root->value.GetArray()) {
         VariableData entry;
         if (readEntry(item, entry)) variables_.push_back(std::move(entry));

@@ -52,8 +52,9 @@ public:
     // Every value back to 0.
     void refreshValueVariableData();
 
-    // Appends the entries of the variable file; a missing or malformed file adds nothing, and an
-    // element of another shape is skipped.
+    // Appends the entries of the variable file; a missing or empty file adds nothing, one that
+    // does not read is kept aside (see StoredFile) and adds nothing, and an element of another
+    // shape is skipped.
     void queryVariable();
     // Rewrites the variable file whole (written beside it, then renamed over it) with the
     // entries after the built-ins; false when that failed.

@@ -225,6 +225,21 @@ TEST_F(FileUtilsTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_EQ(read(target), "old");
 }
 
+TEST_F(FileUtilsTest, CopiesLeftByKilledWritesAreRemovedAndNothingElse) {
+    put(writable_ + "UserDefault.xml", "whole");
+    put(writable_ + "UserDefault.xml.~a1B2c3", std::string(4096, 'c'));  // a save killed before its rename
+    put(writable_ + "myArchiveData.json.~ZZZZZZ", "{");
+    put(writable_ + "notes.~txt", "not a write's");
+    put(writable_ + "plan.~ab-123", "not a write's");
+    fs::create_directories(writable_ + "folder.~abcdef");
+    put(writable_ + "course/base/1/a.~abcdef", "inside a course");
+    files_->removeUnfinishedWrites(writable_);
+    EXPECT_EQ(namesIn(writable_), (std::vector<std::string>{"UserDefault.xml", "course", "folder.~abcdef",
+                                                            "notes.~txt", "plan.~ab-123"}));
+    EXPECT_EQ(read(writable_ + "UserDefault.xml"), "whole");
+    EXPECT_EQ(read(writable_ + "course/base/1/a.~abcdef"), "inside a course");
+}
+
 TEST_F(FileUtilsTest, PlistFilesRoundTripAndBrokenFilesReadAsEmpty) {
     ValueMap info{{"name", Value("Robot & <friends>")}, {"stage", Value(4)}};
     ValueVector list{Value(info), Value(ValueMap{{"isRefresh", Value(false)}})};

@@ -116,37 +116,67 @@ TEST(Plist, ReadsTheOtherPlistTypes) {
     EXPECT_EQ(parseMap("<dict><key>a</key><true/></dict>"), (ValueMap{{"a", Value(true)}}));
 }
 
-TEST(Plist, MalformedOrTruncatedDocumentsReadAsEmpty) {
+TEST(Plist, DocumentsThatAreNotOnePlistContainerDoNotRead) {
     std::string good = plist("<dict><key>a</key><array><integer>1</integer></array></dict>\n");
-    ASSERT_FALSE(parseMap(good).empty());
+    ValueMap read;
+    ASSERT_EQ(Plist::read(good.data(), good.size(), read), Plist::Reading::Whole);
     const std::string cases[] = {
         "",
         "not xml at all",
         good.substr(0, good.size() / 2),
         good.substr(0, good.size() - 10),
-        plist("<dict><key>a</key></dict>"),
-        plist("<dict><integer>1</integer></dict>"),
-        plist("<dict><key>a</key><unknown/></dict>"),
-        plist("<dict><key>a</key><integer>12abc</integer></dict>"),
-        plist("<dict><key>a</key><integer></integer></dict>"),
-        plist("<dict><key>a</key><real>one</real></dict>"),
-        plist("<dict>stray text<key>a</key><true/></dict>"),
-        plist("<dict><key>a<b/></key><true/></dict>"),
-        plist("<dict><key>a</key><string>x<b/></string></dict>"),
         plist("<array><integer>1</integer></array>"),
         plist("<dict/><dict/>"),
         plist(""),
         "<html><dict/></html>",
-        nested(Plist::kMaxDepth + 1),
         nested(100000),
         std::string("<dict>\0<key>a</key><true/></dict>", 33),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 80));
-        EXPECT_TRUE(parseMap(text).empty());
+        ValueMap map{{"old", Value(1)}};
+        EXPECT_EQ(Plist::read(text.data(), text.size(), map), Plist::Reading::Unreadable);
+        EXPECT_TRUE(map.empty());
     }
-    EXPECT_TRUE(Plist::parseValueVector(good.data(), good.size()).empty());
+    ValueVector vector;
+    EXPECT_EQ(Plist::read(good.data(), good.size(), vector), Plist::Reading::Unreadable);
     EXPECT_TRUE(Plist::parseValueMap(nullptr, 10).empty());
+}
+
+TEST(Plist, ABadEntryIsDroppedAndTheRestIsRead) {
+    const ValueMap rest{{"a", Value(1)}, {"z", Value("last")}};
+    const struct {
+        const char* bad;
+        ValueMap expected;
+    } cases[] = {
+        {"<key>b</key>", rest},
+        {"<integer>1</integer>", rest},
+        {"<key>b</key><unknown/>", rest},
+        {"<key>b</key><integer>12abc</integer>", rest},
+        {"<key>b</key><integer></integer>", rest},
+        {"<key>b</key><real>one</real>", rest},
+        {"stray text", rest},
+        {"<key>b<b/></key><true/>", rest},
+        {"<key>b</key><string>x<b/></string>", rest},
+        {"<key>b</key><array><integer>1</integer><oops/><integer>3</integer></array>",
+         {{"a", Value(1)}, {"b", Value(ValueVector{Value(1), Value(3)})}, {"z", Value("last")}}},
+        {"<key>b</key><dict><key>in</key><true/><key>bad</key></dict>",
+         {{"a", Value(1)}, {"b", Value(ValueMap{{"in", Value(true)}})}, {"z", Value("last")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        const std::string text = plist(std::string("<dict><key>a</key><integer>1</integer>") + c.bad +
+                                       "<key>z</key><string>last</string></dict>");
+        ValueMap map;
+        EXPECT_EQ(Plist::read(text.data(), text.size(), map), Plist::Reading::Damaged);
+        EXPECT_EQ(map, c.expected);
+    }
+
+    // Too deep is one more bad entry: the outer containers stay.
+    const std::string deep = nested(Plist::kMaxDepth + 1);
+    ValueVector vector;
+    EXPECT_EQ(Plist::read(deep.data(), deep.size(), vector), Plist::Reading::Damaged);
+    ASSERT_EQ(vector.size(), 1u);
 }
 
 TEST(Plist, NestingUpToTheLimitIsReadAndBeyondItIsNotWritten) {

@@ -282,12 +282,16 @@ TEST_F(CommonManagerRecordsTest, DownFileWithTheFlagPostsTheCourseFormAndUnpacks
     RequestClock::fix(1700000000);
     const std::string authCode = KelTool::getAuthCode("CourseDownload", "downloads", "1700000000");
     std::vector<bool> results;
+    // Unpacked in place, an older copy kept files the package no longer has; it is replaced whole.
+    fs::create_directories(writable("1"));
+    std::ofstream(writable("1/stale.txt")) << "from an older package";
     testing::internal::CaptureStderr();
     hub()->downFile("1.zip", server.url("/package"), [&](bool ok) { results.push_back(ok); }, true);
     ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return results.size() == 1; }));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(results[0]);
     EXPECT_TRUE(fs::exists(writable("1/courseInfo.plist")));
+    EXPECT_FALSE(fs::exists(writable("1/stale.txt")));
     EXPECT_EQ(body, "con=CourseDownload&act=downloads&time=1700000000&auth_code=" + authCode +
                         "&customer_id=1&user_id=1&id=2&date=1700000000");
     EXPECT_EQ(log.find(authCode), std::string::npos) << "the auth code must not be logged";
@@ -297,6 +301,7 @@ TEST_F(CommonManagerRecordsTest, DownFileWithTheFlagPostsTheCourseFormAndUnpacks
     hub()->downFile("2.zip", server.url("/broken"), [&](bool ok) { results.push_back(ok); }, true);
     ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return results.size() == 2; }));
     EXPECT_FALSE(results[1]);
+    EXPECT_TRUE(fs::exists(writable("1/courseInfo.plist")));
 }
 
 }  // namespace

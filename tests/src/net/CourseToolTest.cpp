@@ -182,3 +182,38 @@ TEST_F(CourseToolTest, MalformedCatalogueEntriesReadAsDefaults) {
     EXPECT_EQ(read[1].courseId, 9);
     EXPECT_EQ(read[1].version, 2.0f);
 }
+
+// A store file that did not read was written over by the next save; now it is kept aside first.
+TEST_F(CourseToolTest, StoreFilesThatDoNotReadAreKeptAsideBeforeTheNextSave) {
+    const std::string cut = std::string(kHead) + "<array><dict><key>id</key><integer>5</integer><key>stage</key>";
+    writeStageFile(cut);
+    writeCatalogueFile(cut + "<integer>4");
+    CourseTool::initCourseInfo();
+    CourseTool::initCourseListInfo();
+    EXPECT_TRUE(CourseManager::getInstance()->getStageInfoList().empty());
+    EXPECT_TRUE(CourseManager::getInstance()->getCourseListInfo().empty());
+    CourseManager::getInstance()->setCourseListInfo({entry(1, 1.0f, "a")});
+    CourseTool::saveCourseInfo();
+    CourseTool::saveCourseListInfo();
+    EXPECT_EQ(readFile(CourseTool::stageFilePath() + ".unreadable"), cut);
+    EXPECT_EQ(readFile(CourseTool::catalogueFilePath() + ".unreadable"), cut + "<integer>4");
+}
+
+TEST_F(CourseToolTest, ABadEntryOfAStoreFileCostsOnlyItself) {
+    const std::string stages = std::string(kHead) +
+                               "<array><dict><key>id</key><integer>3</integer><key>stage</key><integer>4</integer></dict>"
+                               "<dict><key>id</key><integer>9</integer><key>stage</key><mystery/></dict>"
+                               "<unknown/></array>" + kTail;
+    writeStageFile(stages);
+    CourseTool::initCourseInfo();
+    auto list = CourseManager::getInstance()->getStageInfoList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].courseId, 3);
+    EXPECT_EQ(list[0].stage, 4);
+    EXPECT_EQ(list[1].courseId, 9);
+    EXPECT_EQ(list[1].stage, 0);
+    EXPECT_EQ(readFile(CourseTool::stageFilePath() + ".unreadable"), stages);
+    // What read is the file again at once.
+    CourseTool::initCourseInfo();
+    EXPECT_EQ(CourseManager::getInstance()->getStageInfoList(), list);
+}

@@ -10,6 +10,7 @@
 #include "support/ZipWriter.h"
 #include "android/JavaLayer.h"
 #include "engine/base/Director.h"
+#include "core/PackageInstall.h"
 #include "engine/crypto/Md5.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -73,9 +74,11 @@ protected:
         return out;
     }
 
+    // Staging folders or pieces of unpacked entries left behind.
     bool leftovers() const {
-        for (const auto& e : std::filesystem::directory_iterator(writable() + "course/base")) {
-            if (e.path().filename().string().rfind(".unpack", 0) == 0) return true;
+        if (std::filesystem::exists(PackageInstall::stagingRoot())) return true;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(writable() + "course/base")) {
+            if (e.path().extension() == ".unzip-part") return true;
         }
         return false;
     }

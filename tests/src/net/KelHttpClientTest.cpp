@@ -11,6 +11,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/network/TransferWorker.h"
 #include "engine/scene/Scene.h"
 #include "net/CourseManager.h"
 #include "net/DialogBridge.h"
@@ -55,6 +56,11 @@ protected:
             EXPECT_GE(server_->requests().size(), before);
         }
         return result;
+    }
+
+    // A small real PNG, with `tail` after its end so that two pictures differ.
+    static std::string picture(const std::string& tail) {
+        return readFile(std::string(ORRIN_SOURCE_DIR) + "/sim/data/server/files/notice/n1.png") + tail;
     }
 
     static std::string signedHead(const std::string& con, const std::string& act) {
@@ -375,8 +381,8 @@ TEST_F(KelHttpClientTest, NoticesDownloadTheirPicturesAfresh) {
     std::filesystem::create_directories(writable() + "notice");
     writeFile(writable() + "notice/notice_1.png", "stale");
     writeFile(writable() + "notice/notice_1.png.tmp", "partial");
-    writeFile(dataDir() + "/files/notice/a.png", "picture-a");
-    writeFile(dataDir() + "/files/notice/b.png", "picture-b");
+    writeFile(dataDir() + "/files/notice/a.png", picture("a"));
+    writeFile(dataDir() + "/files/notice/b.png", picture("b"));
     server_->setReply("NoticeZan", "zan_notice",
                       R"({"error":0,"info":[{"name":"one","img_address":"notice/a.png"},
                                              {"name":"two","img_address":"notice/b.png"}]})");
@@ -385,8 +391,8 @@ TEST_F(KelHttpClientTest, NoticesDownloadTheirPicturesAfresh) {
     dispatcher->addCustomEventListener("checkNotice", [&](engine::EventCustom*) { ++dispatched; });
     EXPECT_EQ(run([](KelHttpClient& k) { k.getNotice(); }, false), std::nullopt);
     ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return dispatched == 2; }));
-    EXPECT_EQ(readFile(writable() + "notice/notice_1.png"), "picture-a");
-    EXPECT_EQ(readFile(writable() + "notice/notice_2.png"), "picture-b");
+    EXPECT_EQ(readFile(writable() + "notice/notice_1.png"), picture("a"));
+    EXPECT_EQ(readFile(writable() + "notice/notice_2.png"), picture("b"));
     auto notices = CommonManager::getInstance()->getNoticeList();
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_TRUE(notices[0].isReady);
@@ -398,6 +404,32 @@ TEST_F(KelHttpClientTest, NoticesDownloadTheirPicturesAfresh) {
         }
     }
     dispatcher->removeCustomEventListeners("checkNotice");
+}
+
+// A 200 answer counted as a picture whatever it carried, and the notice button opened on nothing.
+TEST_F(KelHttpClientTest, ANoticePictureCountsOnlyWhenItIsAPicture) {
+    startServer();
+    const struct {
+        const char* what;
+        std::string body;
+        bool ready;
+    } cases[] = {
+        {"a PNG picture", picture(""), true},
+        {"an HTML page", "<!DOCTYPE html><html><body>Moved</body></html>", false},
+        {"an empty body", "", false},
+        {"a PNG signature alone", picture("").substr(0, 8), false},
+    };
+    server_->setReply("NoticeZan", "zan_notice", R"({"error":0,"info":[{"name":"one","img_address":"notice/a.png"}]})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dataDir() + "/files/notice/a.png", c.body);
+        std::filesystem::create_directories(writable() + "notice");
+        EXPECT_EQ(run([](KelHttpClient& k) { k.getNotice(); }), 0);
+        ASSERT_TRUE(MainLoopWaiter::waitUntil([] { return engine::TransferWorker::inFlight() == 0; }));
+        engine::Director::getInstance()->mainLoop(MainLoopWaiter::kFrame);
+        EXPECT_EQ(CommonManager::getInstance()->getNoticeIsReady(), c.ready);
+        EXPECT_EQ(exists("notice/notice_1.png"), c.ready);
+    }
 }
 
 TEST_F(KelHttpClientTest, FailedNoticePictureStaysNotReady) {

@@ -5,6 +5,7 @@
 
 #include "../core/AppCoreFixture.h"
 #include "android/JavaLayer.h"
+#include "core/PackageInstall.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
@@ -12,6 +13,7 @@
 #include "engine/network/TransferWorker.h"
 #include "support/FrameDriver.h"
 #include "support/MainLoopWaiter.h"
+#include "support/ZipWriter.h"
 
 namespace {
 
@@ -151,6 +153,26 @@ TEST_F(SplashSceneTest, WorkFoldersAlreadyThereAreLeftAsTheyAre) {
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "kept");
+}
+
+// What a kill leaves: a full copy of a save that never reached its rename, and a course install
+// killed while the installed course was set aside (which once meant no course at all).
+TEST_F(SplashSceneTest, StartUpClearsWhatAKillLeftHalfDone) {
+    const std::string base = writable() + "course/base/";
+    writeFile(base + "3/old.txt", "old");
+    ASSERT_TRUE(testsupport::ZipWriter::write(base + "3.zip", {{"3/new.txt", "new"}}));
+    const auto killedAside = [&] {
+        return std::filesystem::exists(base + "3") ? PackageInstall::Step::Go : PackageInstall::Step::Kill;
+    };
+    EXPECT_FALSE(PackageInstall::install(base + "3.zip", base, killedAside));
+    ASSERT_FALSE(std::filesystem::exists(base + "3"));
+    writeFile(writable() + "courseInfo.kel-inc.~Xy12Zw", std::string(2048, 'x'));
+
+    SplashScene::gameInit(false);
+    EXPECT_TRUE(std::filesystem::exists(base + "3/new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(base + "3/old.txt"));
+    EXPECT_FALSE(std::filesystem::exists(writable() + "courseInfo.kel-inc.~Xy12Zw"));
+    EXPECT_FALSE(std::filesystem::exists(PackageInstall::stagingRoot()));
 }
 
 TEST_F(SplashSceneTest, AFolderThatCannotBeMadeDoesNotStopTheOthers) {

@@ -170,6 +170,22 @@ TEST_F(ArchiveDataManageTest, AnUnreadableFileIsKeptAsideBeforeTheFirstRewrite) 
     EXPECT_EQ(store()->getArchiveData()[0].ArchiveName, "New");
 }
 
+TEST_F(ArchiveDataManageTest, ASecondUnreadableFileKeepsTheFirstCopyAndClearingRemovesBoth) {
+    const std::string path = ArchiveDataManage::archivePath();
+    writeFile(path, "{\"RootArray\":[{\"ArchiveID\":1,");
+    store()->queryArchive();
+    insert(2, "New");
+    writeFile(path, "{\"RootArray\":[{\"ArchiveID\":2,");
+    store()->queryArchive();
+    EXPECT_TRUE(store()->getArchiveData().empty());
+    EXPECT_EQ(readFile(path + ".unreadable"), "{\"RootArray\":[{\"ArchiveID\":1,");
+    EXPECT_EQ(readFile(path + ".2.unreadable"), "{\"RootArray\":[{\"ArchiveID\":2,");
+    // The account goes, and its programs with it.
+    EXPECT_TRUE(store()->clearArchive());
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".2.unreadable"));
+}
+
 TEST_F(ArchiveDataManageTest, AFailedWriteIsReportedAndMadeUpLater) {
     // A folder in the file's place makes every write fail.
     std::filesystem::create_directories(ArchiveDataManage::archivePath());

@@ -96,6 +96,17 @@ TEST_F(VariablesTest, MalformedFilesAddNothing) {
     EXPECT_EQ(data()->getVariableData().size(), 9u);
 }
 
+// The next save once wrote over a variable file that did not read: the user's variables were gone.
+TEST_F(VariablesTest, AFileThatDoesNotReadIsKeptAsideBeforeTheNextSave) {
+    const std::string cut = "{\"RootArray\": [{\"variableID\": 11, \"variableName\": \"speed\", \"variableType\": 0}";
+    putFile(cut);
+    restart();
+    EXPECT_EQ(data()->getVariableData().size(), 9u);
+    EXPECT_TRUE(data()->addVariable({12, 0, "new", 0}));
+    EXPECT_EQ(fileText(), "{\"RootArray\":[{\"variableID\":12,\"variableName\":\"new\",\"variableType\":0}]}");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(path() + ".unreadable"), cut);
+}
+
 TEST_F(VariablesTest, OnlyWellFormedElementsBecomeEntries) {
     putFile("{\"RootArray\": [5, \"text\", {\"variableID\": 11, \"variableName\": \"n\", \"variableType\": 0},"
             " {\"variableID\": 11, \"variableName\": \"m\", \"variableType\": 1, \"extra\": true}]}");
