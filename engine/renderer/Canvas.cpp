@@ -73,39 +73,24 @@ uint32_t shade(uint32_t texel, const Canvas::Paint& paint, bool plainColour) {
                 PixelMath::mul(channel(texel, 2), paint.b), PixelMath::mul(channel(texel, 3), paint.a));
 }
 
-// Bilinear weights in 256ths.
+// A bilinear tap along one axis: the two texels around coordinate - 0.5 (kept within [0, size)),
+// and the weight of the second in 256ths (the fraction truncated).
 struct Tap {
     int i0, i1;
-    uint32_t w1;  // weight of i1; i0 gets 256 - w1
+    uint32_t w1;
 };
 
-Tap tap(double coordinate, int size) {
-    double f = coordinate - 0.5;
-    double base = std::floor(f);
-    Tap t;
-    t.w1 = uint32_t(std::lround((f - base) * 256.0));
-    double i0 = std::clamp(base, 0.0, double(size - 1));
-    double i1 = std::clamp(base + 1.0, 0.0, double(size - 1));
-    t.i0 = int(i0);
-    t.i1 = int(i1);
-    if (t.w1 == 256) {
-        t.i0 = t.i1;
-        t.w1 = 0;
-    }
+inline Tap tap(double coordinate, int size) {
+    // Kept within [-1, size] first, so the conversion below is defined and floors.
+    double f = std::min(std::max(coordinate - 0.5, -1.0), double(size));
+    int fixed = int((f + 1.0) * 256.0);
+    int i0 = (fixed >> 8) - 1;
+    Tap t{i0, i0 + 1, uint32_t(fixed & 255)};
+    if (t.i0 < 0) t.i0 = 0;
+    if (t.i1 > size - 1) t.i1 = size - 1;
+    if (t.i1 < 0) t.i1 = 0;
+    if (t.i0 > size - 1) t.i0 = size - 1;
     return t;
-}
-
-uint32_t mix(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx, uint32_t wy) {
-    uint32_t w00 = (256 - wx) * (256 - wy);
-    uint32_t w10 = wx * (256 - wy);
-    uint32_t w01 = (256 - wx) * wy;
-    uint32_t w11 = wx * wy;
-    uint32_t out = 0;
-    for (int k = 0; k < 4; ++k) {
-        uint32_t v = channel(p00, k) * w00 + channel(p10, k) * w10 + channel(p01, k) * w01 + channel(p11, k) * w11;
-        out |= ((v + 32768) >> 16) << (8 * k);
-    }
-    return out;
 }
 
 }  // namespace
@@ -240,7 +225,7 @@ void Canvas::emit(int y, int x0, int x1, const uint32_t* fragments) {
         }
         return;
     }
-    for (int x = x0; x < x1; ++x) d[x] = PixelMath::over(fragments[x], d[x]);
+    PixelMath::overRow(d + x0, fragments + x0, x1 - x0);
 }
 
 void Canvas::emitSolid(int y, int x0, int x1, uint32_t colour) {
@@ -248,10 +233,9 @@ void Canvas::emitSolid(int y, int x0, int x1, uint32_t colour) {
         uint32_t* d = pixels_.pixelRow(y);
         if ((colour >> 24) == 255) {
             std::fill(d + x0, d + x1, colour);
-        } else if (colour != 0) {
-            for (int x = x0; x < x1; ++x) d[x] = PixelMath::over(colour, d[x]);
+            return;
         }
-        return;
+        if (colour == 0) return;
     }
     std::vector<uint32_t>& frags = scratch(size_t(width()));
     std::fill(frags.begin() + x0, frags.begin() + x1, colour);
@@ -336,7 +320,7 @@ void Canvas::drawBitmap(const AffineTransform& texelToCanvas, const Bitmap& bitm
                 if (bitmap.isOpaque()) {
                     std::memcpy(d, s, size_t(n) * 4);
                 } else {
-                    for (int i = 0; i < n; ++i) d[i] = PixelMath::over(s[i], d[i]);
+                    PixelMath::overRow(d, s, n);
                 }
                 return;
             }
@@ -353,33 +337,45 @@ void Canvas::drawBitmap(const AffineTransform& texelToCanvas, const Bitmap& bitm
     // Source points relative to the clamp box.
     const double ox = double(qx) - src.x0;
     const double oy = double(qy) - src.y0;
+    // Bilinear: the two texels and weights along each axis, then the two steps of blending.
+    auto sample = [&](const Tap& hx, const Tap& hy) -> uint32_t {
+        const int x0t = src.x0 + hx.i0, x1t = src.x0 + hx.i1;
+        const int y0t = src.y0 + hy.i0, y1t = src.y0 + hy.i1;
+        if (alphaOnly) {
+            const uint8_t* r0 = bitmap.row(y0t);
+            const uint8_t* r1 = bitmap.row(y1t);
+            uint32_t top = (r0[x0t] * (256 - hx.w1) + r0[x1t] * hx.w1 + 128) >> 8;
+            uint32_t bottom = (r1[x0t] * (256 - hx.w1) + r1[x1t] * hx.w1 + 128) >> 8;
+            return (top * (256 - hy.w1) + bottom * hy.w1 + 128) >> 8;
+        }
+        const uint32_t* r0 = bitmap.pixelRow(y0t);
+        const uint32_t* r1 = bitmap.pixelRow(y1t);
+        return PixelMath::lerp(PixelMath::lerp(r0[x0t], r0[x1t], hx.w1), PixelMath::lerp(r1[x0t], r1[x1t], hx.w1),
+                               hy.w1);
+    };
+    // Along the axes, a column's taps are the same on every row (and every row spans the same columns).
+    const bool upright = !exact && inv.b == 0.0 && inv.c == 0.0;
+    std::vector<Tap> columns;
+    int firstColumn = 0;
     spans(m, qw, qh, [&](int y, int x0, int x1) {
         const double yc = y + 0.5;
         double u = inv.a * (x0 + 0.5) + inv.c * yc + inv.tx + ox;
         double v = inv.b * (x0 + 0.5) + inv.d * yc + inv.ty + oy;
-        for (int x = x0; x < x1; ++x, u += inv.a, v += inv.b) {
-            uint32_t texel;
-            if (exact) {
+        if (exact) {
+            for (int x = x0; x < x1; ++x, u += inv.a, v += inv.b) {
                 int tx = src.x0 + int(std::clamp(std::floor(u), 0.0, double(sw - 1)));
                 int ty = src.y0 + int(std::clamp(std::floor(v), 0.0, double(sh - 1)));
-                texel = texelAt(tx, ty);
-            } else {
-                Tap hx = tap(u, sw);
-                Tap hy = tap(v, sh);
-                const int x0t = src.x0 + hx.i0, x1t = src.x0 + hx.i1;
-                const int y0t = src.y0 + hy.i0, y1t = src.y0 + hy.i1;
-                if (alphaOnly) {
-                    uint32_t w00 = (256 - hx.w1) * (256 - hy.w1), w10 = hx.w1 * (256 - hy.w1);
-                    uint32_t w01 = (256 - hx.w1) * hy.w1, w11 = hx.w1 * hy.w1;
-                    uint32_t c = texelAt(x0t, y0t) * w00 + texelAt(x1t, y0t) * w10 + texelAt(x0t, y1t) * w01 +
-                                 texelAt(x1t, y1t) * w11;
-                    texel = (c + 32768) >> 16;
-                } else {
-                    texel = mix(texelAt(x0t, y0t), texelAt(x1t, y0t), texelAt(x0t, y1t), texelAt(x1t, y1t), hx.w1,
-                                hy.w1);
-                }
+                frags[x] = finish(texelAt(tx, ty));
             }
-            frags[x] = finish(texel);
+        } else if (upright) {
+            if (columns.empty()) {
+                firstColumn = x0;
+                for (int x = x0; x < x1; ++x, u += inv.a) columns.push_back(tap(u, sw));
+            }
+            const Tap hy = tap(v, sh);
+            for (int x = x0; x < x1; ++x) frags[x] = finish(sample(columns[size_t(x - firstColumn)], hy));
+        } else {
+            for (int x = x0; x < x1; ++x, u += inv.a, v += inv.b) frags[x] = finish(sample(tap(u, sw), tap(v, sh)));
         }
         emit(y, x0, x1, frags.data());
     });
