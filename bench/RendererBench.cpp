@@ -220,7 +220,7 @@ void BM_EncodeAndWrite(benchmark::State& state) {
 
 BENCHMARK(BM_SpritesOverScreen)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRects)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sprites)->RangeMultiplier(2)->Range(50, 800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteSize)->RangeMultiplier(2)->Range(32, 256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesTurned)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesScaled)->Arg(200)->Unit(benchmark::kMillisecond);
