@@ -39,6 +39,11 @@ HostApp::Options HostApp::defaultOptions() {
     return options;
 }
 
+std::string HostApp::shotsDir() const {
+    std::string dir = options_.shotsDir.empty() ? "." : options_.shotsDir;
+    return dir.back() == '/' ? dir : dir + "/";
+}
+
 HostApp::HostApp(Options options, std::ostream& out)
     : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_) {}
 

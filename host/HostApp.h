@@ -42,6 +42,8 @@ public:
         bool startServer = true;
         bool plugRobot = true;
         bool realtime = false;
+        // Where shots are written (made when missing).
+        std::string shotsDir = ".";
     };
 
     // The repository's own folders.
@@ -74,6 +76,8 @@ public:
 
     const std::string& writablePath() const { return writablePath_; }
     const std::string& resourceRoot() const { return options_.resourceRoot; }
+    // The shots folder, ending in "/".
+    std::string shotsDir() const;
     EventLog& log() { return log_; }
     DialogRecorder& dialogs() { return dialogs_; }
     android::SimRadio* robot() const { return robot_.get(); }

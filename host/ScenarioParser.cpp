@@ -61,6 +61,7 @@ const std::vector<Syntax>& syntaxTable() {
         {"server", "file-fault", {"PATH:W", "FAULT:SF"}},
         {"server", "clear", {}},
         {"echo", nullptr, {"TEXT:R"}},
+        {"shot", nullptr, {"FILE:W", "?NODE:W"}},
         {"expect", "scene", {"NAME:W"}},
         {"expect", "node", {"NAME:W"}},
         {"expect", "no-node", {"NAME:W"}},

@@ -23,6 +23,8 @@
 #include "engine/event/EventKeyboard.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/NodeCapture.h"
 #include "engine/scene/Scene.h"
 #include "host/FaultSpec.h"
 #include "host/HostApp.h"
@@ -94,6 +96,7 @@ const std::map<std::string, ScenarioRunner::Handler>& ScenarioRunner::handlers()
         {"program", &ScenarioRunner::doProgram},
         {"server", &ScenarioRunner::doServer},
         {"echo", &ScenarioRunner::doEcho},
+        {"shot", &ScenarioRunner::doShot},
         {"expect", &ScenarioRunner::doExpect},
         {"dump", &ScenarioRunner::doDump},
     };
@@ -527,6 +530,44 @@ bool ScenarioRunner::doEcho(const ScenarioCommand& command, std::string&) {
     return true;
 }
 
+bool ScenarioRunner::doShot(const ScenarioCommand& command, std::string& failure) {
+    const std::string& file = command.args[0];
+    std::string full;
+    if (!pathInside(app_.shotsDir(), "the shots folder", file, full, failure)) return false;
+    if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
+        failure = "shot: \"" + file + "\" must end in .png";
+        return false;
+    }
+    engine::Scene* scene = runningScene();
+    if (!scene) {
+        failure = "shot: no running scene";
+        return false;
+    }
+    engine::Image* image = nullptr;
+    if (command.args.size() > 1) {
+        engine::Node* node = NodeQuery::findVisible(scene, command.args[1]);
+        if (!node) {
+            failure = "shot: no visible node named \"" + command.args[1] + "\"";
+            return false;
+        }
+        image = engine::utils::captureNode(node);
+    } else {
+        image = engine::utils::captureScene(scene);
+    }
+    if (!image) {
+        failure = "shot: nothing to draw";
+        return false;
+    }
+    engine::FileUtils::getInstance()->createDirectory(std::filesystem::path(full).parent_path().string());
+    // The screen is opaque; a node keeps its transparency.
+    if (!image->saveToFile(full, command.args.size() < 2)) {
+        failure = "shot: cannot write " + full;
+        return false;
+    }
+    app_.log().add("shot", file + " " + std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()));
+    return true;
+}
+
 bool ScenarioRunner::doExpect(const ScenarioCommand& command, std::string& failure) {
     app_.log().poll();
     auto it = expectations().find(command.args[0]);
@@ -609,18 +650,23 @@ bool ScenarioRunner::expectNoStore(const ScenarioCommand& command, std::string& 
 }
 
 bool ScenarioRunner::writablePathOf(const std::string& path, std::string& full, std::string& failure) const {
+    return pathInside(app_.writablePath(), "the writable folder", path, full, failure);
+}
+
+bool ScenarioRunner::pathInside(const std::string& folder, const std::string& what, const std::string& path,
+                                std::string& full, std::string& failure) {
     const std::filesystem::path relative(path);
     if (relative.is_absolute()) {
-        failure = "\"" + path + "\" must be relative to the writable folder";
+        failure = "\"" + path + "\" must be relative to " + what;
         return false;
     }
     for (const auto& part : relative) {
         if (part == "..") {
-            failure = "\"" + path + "\" leaves the writable folder";
+            failure = "\"" + path + "\" leaves " + what;
             return false;
         }
     }
-    full = app_.writablePath() + path;
+    full = folder + path;
     return true;
 }
 

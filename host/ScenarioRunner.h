@@ -56,6 +56,7 @@ private:
     bool doProgram(const ScenarioCommand& command, std::string& failure);
     bool doServer(const ScenarioCommand& command, std::string& failure);
     bool doEcho(const ScenarioCommand& command, std::string& failure);
+    bool doShot(const ScenarioCommand& command, std::string& failure);
     bool doExpect(const ScenarioCommand& command, std::string& failure);
     bool doDump(const ScenarioCommand& command, std::string& failure);
 
@@ -98,6 +99,9 @@ private:
 
     // Resolves a path under the writable folder; false for an absolute path or one that leaves it.
     bool writablePathOf(const std::string& path, std::string& full, std::string& failure) const;
+    // The same under any folder (ending in "/"), named in the failure.
+    static bool pathInside(const std::string& folder, const std::string& what, const std::string& path,
+                           std::string& full, std::string& failure);
     size_t callCount(const std::string& method, std::string& failure) const;
 
     HostApp& app_;

@@ -8,8 +8,8 @@
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: host --scenario FILE [--writable DIR] [--realtime] [--resources DIR] [--no-server] "
-           "[--no-robot]\n"
+    out << "usage: host --scenario FILE [--writable DIR] [--shots DIR] [--realtime] [--resources DIR] "
+           "[--no-server] [--no-robot]\n"
            "exit: 0 the scenario finished, 1 an expectation or command failed, 2 bad arguments, a bad\n"
            "scenario or a host that could not start\n";
 }
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
             scenario = argv[++i];
         } else if (arg == "--writable" && hasValue) {
             options.writableDir = argv[++i];
+        } else if (arg == "--shots" && hasValue) {
+            options.shotsDir = argv[++i];
         } else if (arg == "--resources" && hasValue) {
             options.resourceRoot = argv[++i];
         } else if (arg == "--realtime") {

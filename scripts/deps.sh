@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   rapidjson-dev libtinyxml2-dev libgif-dev libminizip-dev zlib1g-dev
   libcurl4-openssl-dev libssl-dev libpng-dev libcpp-httplib-dev
+  libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev curl unzip
 )
 missing=()

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/renderer/FontCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -22,7 +23,8 @@ Director::Director()
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       scheduler_(new Scheduler()),
       actionManager_(new ActionManager()),
-      textureCache_(new TextureCache()) {
+      textureCache_(new TextureCache()),
+      fontCache_(std::make_unique<FontCache>()) {
     scheduler_->scheduleUpdate(actionManager_, Scheduler::PRIORITY_ACTIONS, false);
 }
 
@@ -131,6 +133,7 @@ void Director::reset() {
     setOpenGLView(nullptr);
     pool_->clear();
     textureCache_->removeAllTextures();
+    fontCache_->reset();
     frames_ = 0;
     deltaTime_ = 0.0f;
     animationInterval_ = 1.0 / 60.0;

@@ -13,13 +13,14 @@ namespace engine {
 class ActionManager;
 class AutoreleasePool;
 class EventDispatcher;
+class FontCache;
 class GLView;
 class Scene;
 class Scheduler;
 class TextureCache;
 
 // Owns the frame loop and the engine services (scheduler, action manager, event dispatcher,
-// autorelease pool, texture cache, render view). A process-wide object that is never destroyed.
+// autorelease pool, texture cache, font cache, render view). A process-wide object that is never destroyed.
 //
 // One frame, mainLoop(dt): the tasks posted to the main thread, the scheduler (timers, update
 // callbacks, then actions), a pending scene replacement, then the autorelease drain.
@@ -72,9 +73,11 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     AutoreleasePool* getAutoreleasePool() const { return pool_.get(); }
     TextureCache* getTextureCache() const { return textureCache_; }
+    // The renderer's fonts and glyphs.
+    FontCache* getFontCache() const { return fontCache_.get(); }
 
     // For tests that need a second start in one process: drops the running and pending scenes,
-    // every action, schedule and listener, the posted tasks, the textures and the render view, drains
+    // every action, schedule and listener, the posted tasks, the textures, fonts and the render view, drains
     // the pool and restores the defaults (animation on, interval 1/60, stats off, frame count 0).
     void reset();
 
@@ -89,6 +92,7 @@ private:
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
     TextureCache* textureCache_ = nullptr;
+    std::unique_ptr<FontCache> fontCache_;
     GLView* view_ = nullptr;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;

@@ -7,7 +7,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Bitmap.h"
+#include "engine/renderer/Canvas.h"
+#include "engine/renderer/FontCache.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/NodeRenderer.h"
+#include "engine/renderer/PixelMath.h"
 
 namespace engine {
 
@@ -15,25 +20,11 @@ namespace {
 
 uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// Straight-alpha "source over destination".
-void blend(uint8_t* dst, const Color4B& src) {
-    if (src.a == 0) return;
-    if (src.a == 255 || dst[3] == 0) {
-        dst[0] = src.r;
-        dst[1] = src.g;
-        dst[2] = src.b;
-        dst[3] = src.a;
-        return;
-    }
-    float sa = src.a / 255.0f;
-    float da = dst[3] / 255.0f * (1.0f - sa);
-    float oa = sa + da;
-    const uint8_t s[3] = {src.r, src.g, src.b};
-    for (int i = 0; i < 3; ++i) dst[i] = static_cast<uint8_t>(std::lround((s[i] * sa + dst[i] * da) / oa));
-    dst[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
-}
-
 }  // namespace
+
+RenderTexture::RenderTexture() = default;
+
+RenderTexture::~RenderTexture() = default;
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* texture = new (std::nothrow) RenderTexture();
@@ -53,7 +44,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     if (!Node::init()) return false;
     width_ = width;
     height_ = height;
-    pixels_.assign(size_t(width) * size_t(height) * 4, 0);
+    canvas_ = std::make_unique<Canvas>(width, height);
     setContentSize(Size(float(width), float(height)));
     return true;
 }
@@ -68,15 +59,8 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
 }
 
-void RenderTexture::clear(float r, float g, float b, float a) { fill(Color4B(channel(r), channel(g), channel(b), channel(a))); }
-
-void RenderTexture::fill(const Color4B& colour) {
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = colour.r;
-        pixels_[i + 1] = colour.g;
-        pixels_[i + 2] = colour.b;
-        pixels_[i + 3] = colour.a;
-    }
+void RenderTexture::clear(float r, float g, float b, float a) {
+    if (canvas_) canvas_->clear(Color4B(channel(r), channel(g), channel(b), channel(a)));
 }
 
 void RenderTexture::drawNode(Node* node) {
@@ -84,19 +68,14 @@ void RenderTexture::drawNode(Node* node) {
         log("RenderTexture: drawNode() outside begin() and end()");
         return;
     }
-    if (!node || !node->isVisible()) return;
-    const Size& size = node->getContentSize();
-    Rect box = node->getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, size.width, size.height));
-    Color4B colour(node->getDisplayedColor(), node->getDisplayedOpacity());
-    // Pixels whose centre lies inside the box.
-    int x0 = std::max(0, int(std::ceil(box.getMinX() - 0.5f)));
-    int x1 = std::min(width_, int(std::ceil(box.getMaxX() - 0.5f)));
-    int y0 = std::max(0, int(std::ceil(box.getMinY() - 0.5f)));
-    int y1 = std::min(height_, int(std::ceil(box.getMaxY() - 0.5f)));
-    for (int y = y0; y < y1; ++y) {
-        int row = height_ - 1 - y;
-        for (int x = x0; x < x1; ++x) blend(&pixels_[(size_t(row) * size_t(width_) + size_t(x)) * 4], colour);
-    }
+    if (!node || !node->isVisible() || !canvas_) return;
+    // World space, y up, onto the pixels, y down.
+    AffineTransform toCanvas{1, 0, 0, -1, 0, float(height_)};
+    Node* parent = node->getParent();
+    if (parent) toCanvas = toCanvas * parent->getNodeToWorldTransform();
+    NodeRenderer renderer(*canvas_, *Director::getInstance()->getFontCache());
+    renderer.skip(this);
+    renderer.drawTree(node, toCanvas);
 }
 
 void RenderTexture::end() {
@@ -105,16 +84,27 @@ void RenderTexture::end() {
 }
 
 Color4B RenderTexture::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
+    if (!canvas_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const uint8_t* p = canvas_->bitmap().row(y) + size_t(x) * 4;
+    return {PixelMath::unpremultiply(p[0], p[3]), PixelMath::unpremultiply(p[1], p[3]),
+            PixelMath::unpremultiply(p[2], p[3]), p[3]};
 }
 
 Image* RenderTexture::newImage() const {
+    if (!canvas_) return nullptr;
+    std::vector<uint8_t> straight(size_t(width_) * size_t(height_) * 4);
+    canvas_->bitmap().toStraight(straight.data());
     auto* image = new (std::nothrow) Image();
-    if (image && image->initWithRawData(pixels_.data(), pixels_.size(), width_, height_, 8)) return image;
+    if (image && image->initWithRawData(straight.data(), straight.size(), width_, height_, 8)) return image;
     delete image;
     return nullptr;
+}
+
+const Bitmap& RenderTexture::getBitmap() const {
+    static const Bitmap none;
+    if (!canvas_) return none;
+    canvas_->bitmap().refreshOpaque();
+    return canvas_->bitmap();
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCallback callback) {

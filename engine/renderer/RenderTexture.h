@@ -2,29 +2,32 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/math/Color4B.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
+class Bitmap;
+class Canvas;
 class Image;
 
 // An off-screen picture of width x height pixels that nodes are drawn into between begin() and
 // end(), and that can be saved as a PNG file.
 //
-// Nothing is really drawn. As a deterministic stand-in, drawNode(node) paints the node's bounding
-// box in world space (pixel (0, 0) is the world origin, y up) in the node's displayed colour at
-// its displayed opacity, blended over what is there; an invisible node paints nothing, and
-// children are not visited. A new texture is transparent black.
+// drawNode(node) draws the node and its subtree by the renderer's rules in world space: the
+// picture's lower-left corner is the world origin, one pixel a point, y up. A hidden node draws
+// nothing. A new texture is transparent black. On the scene graph the texture shows its pixels
+// over its content box (and is never drawn into itself).
 class RenderTexture : public Node {
 public:
     using SaveCallback = std::function<void(RenderTexture*, const std::string&)>;
 
     static RenderTexture* create(int width, int height);
-    RenderTexture() = default;
+    RenderTexture();
+    ~RenderTexture() override;
     // Width and height from 1 to Image::kMaxDimension.
     bool initWithWidthAndHeight(int width, int height);
 
@@ -43,6 +46,8 @@ public:
     Color4B getPixel(int x, int y) const;
     // A copy of the pixels; the caller owns the image and releases it.
     Image* newImage() const;
+    // The pixels as drawing reads them (premultiplied).
+    const Bitmap& getBitmap() const;
 
     // Writes the pixels as a PNG (with alpha when isRGBA) to the writable folder followed by
     // fileName (an absolute fileName is used as given), atomically. Returns whether the file was
@@ -51,12 +56,10 @@ public:
     bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr);
 
 private:
-    void fill(const Color4B& colour);
-
     int width_ = 0;
     int height_ = 0;
     bool drawing_ = false;
-    std::vector<uint8_t> pixels_;
+    std::unique_ptr<Canvas> canvas_;
 };
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Bitmap.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PngCodec.h"
 
 namespace engine {
 
@@ -19,7 +22,40 @@ uint32_t readBigEndian(const uint8_t* p) {
 
 }  // namespace
 
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() = default;
+
 Texture2D* Texture2D::create() { return createObject<Texture2D>(); }
+
+const Bitmap* Texture2D::getBitmap(int level) {
+    if (level < 0) level = 0;
+    if (!decodeTried_) {
+        decodeTried_ = true;
+        if (!pixels_.empty()) {
+            Bitmap base = premultiplied_ ? Bitmap::fromPremultiplied(pixels_.data(), width_, height_)
+                                         : Bitmap::fromStraight(pixels_.data(), width_, height_);
+            levels_.push_back(std::make_unique<Bitmap>(std::move(base)));
+        } else if (hasPicture()) {
+            FileUtils::Data bytes = FileUtils::getInstance()->getDataFromFile(path_);
+            int w = 0;
+            int h = 0;
+            std::vector<uint8_t> rgba;
+            if (!bytes.empty() && PngCodec::decode(bytes.data(), bytes.size(), w, h, rgba)) {
+                levels_.push_back(std::make_unique<Bitmap>(Bitmap::fromStraight(rgba.data(), w, h)));
+            } else {
+                log("Texture2D: cannot decode picture \"%s\"; it is not drawn", path_.c_str());
+            }
+        }
+    }
+    if (levels_.empty()) return nullptr;
+    while (int(levels_.size()) <= level) {
+        const Bitmap& last = *levels_.back();
+        if (last.width() <= 1 && last.height() <= 1) break;
+        levels_.push_back(std::make_unique<Bitmap>(last.halved()));
+    }
+    return levels_[size_t(std::min(level, int(levels_.size()) - 1))].get();
+}
 
 bool Texture2D::readPngSize(const uint8_t* data, size_t size, int& width, int& height) {
     if (!data || size < kPngHeaderBytes) return false;
@@ -38,6 +74,8 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     path_ = fullPath;
     width_ = height_ = 0;
     pixels_.clear();
+    levels_.clear();
+    decodeTried_ = false;
     std::ifstream in(fullPath, std::ios::binary);
     uint8_t header[kPngHeaderBytes] = {};
     if (!in || !in.read(reinterpret_cast<char*>(header), sizeof(header))) {
@@ -59,6 +97,8 @@ bool Texture2D::initWithImage(Image* image) {
     width_ = height_ = 0;
     pixels_.clear();
     path_.clear();
+    levels_.clear();
+    decodeTried_ = false;
     if (!image || image->isEmpty()) {
         log("Texture2D: no image to make a texture from");
         return false;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/FontCache.h"
 
 namespace {
 
@@ -60,6 +61,31 @@ void readBases(const rapidjson::Value& root, const char* key, std::string* out, 
     }
 }
 
+// A list of non-empty texts; entries of another kind are skipped, and a list with none left (or no
+// list) keeps the default.
+void readTexts(const rapidjson::Value& root, const char* key, std::vector<std::string>& out) {
+    auto it = root.FindMember(key);
+    if (it == root.MemberEnd()) return;
+    if (!it->value.IsArray()) {
+        engine::log("AppSettings: \"%s\" is not a list, default used", key);
+        return;
+    }
+    std::vector<std::string> texts;
+    const auto& list = it->value;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        if (list[i].IsString() && list[i].GetStringLength() > 0) {
+            texts.emplace_back(list[i].GetString(), list[i].GetStringLength());
+        } else {
+            engine::log("AppSettings: entry %u of \"%s\" is not a text, skipped", i, key);
+        }
+    }
+    if (texts.empty()) {
+        engine::log("AppSettings: \"%s\" lists nothing, default used", key);
+        return;
+    }
+    out = std::move(texts);
+}
+
 }  // namespace
 
 AppSettings* AppSettings::getInstance() {
@@ -82,6 +108,7 @@ void AppSettings::resetToDefaults() {
     debugTag_ = kDefaultDebugTag;
     shareLink_ = kDefaultShareLink;
     javaPackage_ = kDefaultJavaPackage;
+    renderFonts_ = engine::FontCache::defaultFonts();
 }
 
 bool AppSettings::load() {
@@ -110,6 +137,7 @@ bool AppSettings::loadFromText(const std::string& json) {
     readText(doc, "debug_tag", nullptr, debugTag_);
     readText(doc, "share_link", nullptr, shareLink_);
     readText(doc, "java_package", nullptr, javaPackage_);
+    readTexts(doc, "render_fonts", renderFonts_);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the build decides and the code must not hard-wire: server and web bases, the signing
-// suffix, the crash-reporter ID, the debug log tag, the share link and the Java package.
+// suffix, the crash-reporter ID, the debug log tag, the share link, the Java package and the fonts
+// the renderer falls back on.
 //
 // Read once, on the first getInstance(), from kFileName through the engine's file utilities
 // (res/config/README.md lists every key with its default). A missing or malformed file, a missing
@@ -49,6 +51,9 @@ public:
     const std::string& getShareLink() const { return shareLink_; }
     // Class paths of the app's Java classes start with this, e.g. "com/tolvex/orrin/".
     const std::string& getJavaPackage() const { return javaPackage_; }
+    // Font files text is drawn in, in order, after a label's own font; handed to the engine at launch.
+    // The default is the engine's (DejaVu Sans, then WenQuanYi Micro Hei).
+    const std::vector<std::string>& getRenderFonts() const { return renderFonts_; }
 
     // Overrides; bases get a trailing "/" when they lack one. Out-of-range indexes are ignored.
     void setApiBase(int region, const std::string& base);
@@ -60,6 +65,7 @@ public:
     void setDebugTag(const std::string& tag) { debugTag_ = tag; }
     void setShareLink(const std::string& link) { shareLink_ = link; }
     void setJavaPackage(const std::string& package) { javaPackage_ = package; }
+    void setRenderFonts(const std::vector<std::string>& fonts) { renderFonts_ = fonts; }
 
     static bool isSigningSuffix(const std::string& text);
     static bool isFieldMarks(const std::string& text);
@@ -76,4 +82,5 @@ private:
     std::string debugTag_;
     std::string shareLink_;
     std::string javaPackage_;
+    std::vector<std::string> renderFonts_;
 };

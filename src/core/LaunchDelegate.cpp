@@ -8,6 +8,7 @@
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/FontCache.h"
 #include "shell/SplashScene.h"
 
 void LaunchDelegate::configureSurface() {
@@ -37,6 +38,7 @@ bool LaunchDelegate::onLaunch() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FIXED_HEIGHT);
 
     engine::FileUtils::getInstance()->addSearchPath("res");
+    director->getFontCache()->setFallbackFonts(AppSettings::getInstance()->getRenderFonts());
 
     auto* splash = new (std::nothrow) SplashScene();
     if (!splash) {

@@ -12,7 +12,8 @@ public:
     // 8-bit colour and alpha, 24-bit depth, 8-bit stencil; multisampling left alone.
     void configureSurface() override;
     // Crash reporter, render view "orrin", stats off, 1/60 s frames, 2048 x 1536 fixed height,
-    // search path "res", then the splash as the first scene. Always true.
+    // search path "res", the settings' render fonts to the engine, then the splash as the first
+    // scene. Always true.
     bool onLaunch() override;
     // Stops the frame loop; nothing is saved or paused.
     void onBackground() override;

@@ -18,6 +18,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "host/HostApp.h"
@@ -27,6 +28,8 @@
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
 #include "support/EngineReset.h"
+#include "support/PngFiles.h"
+#include "support/TempFolder.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -45,6 +48,8 @@ protected:
         HostApp::Options options = HostApp::defaultOptions();
         options.startServer = false;
         options.plugRobot = false;
+        shots = testing_support::TempFolder::make("orrin-shots");
+        options.shotsDir = shots;
         app = std::make_unique<HostApp>(options, out);
         ASSERT_TRUE(app->setUp());
 
@@ -91,6 +96,7 @@ protected:
     }
 
     void TearDown() override {
+        std::filesystem::remove_all(shots);
         app.reset();
         testing_support::EngineReset::run();
         engine::UserDefault::getInstance()->reset();
@@ -117,6 +123,7 @@ protected:
     bool printed(const std::string& text) const { return out.str().find(text) != std::string::npos; }
 
     std::ostringstream out;
+    std::string shots;
     std::unique_ptr<HostApp> app;
     engine::Scene* scene = nullptr;
     Node* button = nullptr;
@@ -433,3 +440,44 @@ TEST_F(ScenarioRunnerTest, ABadScenarioRunsNothingAndReportsEveryBadLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen over black, or one node in its own box; one "shot" line each.
+TEST_F(ScenarioRunnerTest, ShotsWriteTheScreenOrANodeAsPng) {
+    engine::LayerColor* red = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 10, 4);
+    red->setName("red");
+    scene->addChild(red);
+    ASSERT_EQ(run("shot screen.png\nshot parts/red.png red\n"), 0) << out.str();
+    EXPECT_TRUE(printed("] shot screen.png 2048x1536\n"));
+    EXPECT_TRUE(printed("] shot parts/red.png 10x4\n"));
+    PngFiles::Picture screen;
+    ASSERT_TRUE(PngFiles::read(shots + "screen.png", screen));
+    EXPECT_FALSE(screen.hasAlpha);
+    EXPECT_EQ(screen.rgba[size_t(1535 * 2048) * 4], 255) << "red at the bottom left";
+    EXPECT_EQ(screen.rgba[0], 0) << "black above";
+    PngFiles::Picture node;
+    ASSERT_TRUE(PngFiles::read(shots + "parts/red.png", node));
+    EXPECT_EQ(node.width, 10);
+
+    struct Case {
+        const char* line;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"shot x.png nowhere", "no visible node named \"nowhere\""},
+        {"shot x.png shelf", "no visible node named \"shelf\""},
+        {"shot ../x.png", "leaves the shots folder"},
+        {"shot /tmp/x.png", "must be relative to the shots folder"},
+        {"shot x.bmp", "must end in .png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        out.str("");
+        EXPECT_EQ(run(c.line), ScenarioRunner::kFailed);
+        EXPECT_TRUE(printed(c.failure)) << out.str();
+    }
+}
+
+}  // namespace
+

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/scene/Sprite.h"
 #include "host/HostApp.h"
 #include "host/ScenarioRunner.h"
+#include "support/PngFiles.h"
+#include "support/TempFolder.h"
 #include "sim/server/AppServer.h"
 
 using host::HostApp;
@@ -23,10 +26,11 @@ namespace {
 // The app itself, launched by the host as the phone would.
 class WholeAppScenarioTest : public ::testing::Test {
 protected:
-    void start(bool peers) {
+    void start(bool peers, const std::string& shotsDir = ".") {
         HostApp::Options options = HostApp::defaultOptions();
         options.startServer = peers;
         options.plugRobot = peers;
+        options.shotsDir = shots = shotsDir;
         app = std::make_unique<HostApp>(options, out);
         ASSERT_TRUE(app->setUp());
     }
@@ -35,6 +39,7 @@ protected:
     bool printed(const std::string& text) const { return out.str().find(text) != std::string::npos; }
 
     std::ostringstream out;
+    std::string shots;
     std::unique_ptr<HostApp> app;
 };
 
@@ -263,7 +268,7 @@ TEST_F(WholeAppScenarioTest, AGlobalServerFaultSparesTheRoutesExemptedFromIt) {
 }
 
 TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
-    start(true);
+    start(true, testing_support::TempFolder::make("orrin-demo-shots"));
     EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/demo.txt"), 0) << out.str();
     EXPECT_TRUE(printed("scene SplashScene"));
     EXPECT_TRUE(printed("] dialog dialog: Notice / The robot is connected. Disconnect it? [OK, Cancel]\n"));
@@ -271,6 +276,13 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     EXPECT_TRUE(printed("] note answered OK to dialog (tap ok at ("));
     EXPECT_TRUE(printed("] dialog: Notice / The robot is connected. Disconnect it? [OK, Cancel] closed\n"));
     EXPECT_TRUE(printed("host scenario finished"));
+    // Its shots: the splash and the dialog, the whole wide screen.
+    for (const char* file : {"splash.png", "dialog.png"}) {
+        EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
+        PngFiles::Picture picture;
+        EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
+    }
+    std::filesystem::remove_all(shots);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/NodeCapture.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/PngFiles.h"
 #include "support/TempFolder.h"
 
@@ -40,9 +42,10 @@ TEST_F(NodeCaptureTest, CaptureSavesARealPngOfTheNodesSize) {
     card->addChild(all.get());
     all->setName("all");
     all->setContentSize(engine::Size(1365, 1024));
-    all->setColor(engine::Color3B(250, 240, 230));
-    all->setOpacity(200);
-    all->setScale(0.5f);  // the node's own scale does not change the picture
+    all->setScale(0.5f);  // the node's own transform does not change the picture
+    all->setRotation(30);
+    all->setPosition(700, -40);
+    all->addChild(engine::LayerColor::create(engine::Color4B(250, 240, 230, 200), 1365, 1024));
 
     Image* image = engine::utils::captureNode(all.get(), 1.0f);
     ASSERT_NE(image, nullptr);
@@ -56,24 +59,44 @@ TEST_F(NodeCaptureTest, CaptureSavesARealPngOfTheNodesSize) {
     EXPECT_EQ(back.width, 1365);
     EXPECT_EQ(back.height, 1024);
     EXPECT_TRUE(back.hasAlpha);
-    const uint8_t* corner = &back.rgba[back.rgba.size() - 4];
-    EXPECT_EQ(corner[0], 250);
-    EXPECT_EQ(corner[3], 200);
+    for (size_t corner : {size_t(0), back.rgba.size() - 4}) {
+        EXPECT_EQ(back.rgba[corner], 250);
+        EXPECT_EQ(back.rgba[corner + 2], 230);
+        EXPECT_EQ(back.rgba[corner + 3], 200);
+    }
 }
 
 TEST_F(NodeCaptureTest, ScaleAndVisibilityShapeThePicture) {
     RefPtr<Node> node(Node::create());
     node->setContentSize(engine::Size(101, 40));
+    engine::LayerColor* corner = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 2, 2);
+    corner->setPosition(99, 38);  // the top-right corner
+    node->addChild(corner);
     Image* half = engine::utils::captureNode(node.get(), 0.5f);
     ASSERT_NE(half, nullptr);
     EXPECT_EQ(half->getWidth(), 51) << "rounded to whole pixels";
     EXPECT_EQ(half->getHeight(), 20);
-    EXPECT_EQ(half->getPixel(0, 0), engine::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(half->getPixel(49, 0), engine::Color4B(255, 0, 0, 255)) << "x 49.5..50.5 at half scale";
+    EXPECT_EQ(half->getPixel(48, 0).a, 0);
+    EXPECT_EQ(half->getPixel(49, 1).a, 0);
 
     node->setVisible(false);
-    Image* hidden = engine::utils::captureNode(node.get());
+    Image* hidden = engine::utils::captureNode(node.get(), 0.5f);
     ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(hidden->getPixel(5, 5), engine::Color4B(0, 0, 0, 0));
+    EXPECT_EQ(hidden->getPixel(49, 0), engine::Color4B(0, 0, 0, 0));
+}
+
+TEST_F(NodeCaptureTest, TheSceneShowsTheVisibleAreaOverBlack) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(0, 255, 0, 128), 4, 3));
+    Image* screen = engine::utils::captureScene(scene);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getWidth(), 2048);
+    EXPECT_EQ(screen->getHeight(), 1536);
+    EXPECT_EQ(screen->getPixel(0, 1535), engine::Color4B(0, 128, 0, 255)) << "half green over black, bottom left";
+    EXPECT_EQ(screen->getPixel(4, 1535), engine::Color4B(0, 0, 0, 255));
+    EXPECT_EQ(screen->getPixel(0, 1532), engine::Color4B(0, 0, 0, 255));
+    EXPECT_EQ(engine::utils::captureScene(nullptr), nullptr);
 }
 
 TEST_F(NodeCaptureTest, NothingToCaptureGivesNull) {

@@ -6,7 +6,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/NodeCapture.h"
 #include "engine/renderer/RenderTexture.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "support/PngFiles.h"
 #include "support/TempFolder.h"
@@ -45,10 +47,9 @@ TEST_F(RenderTextureTest, DrawnNodesPaintTheirWorldBox) {
 
     RefPtr<Node> parent(Node::create());
     parent->setPosition(2, 0);
-    RefPtr<Node> box(Node::create());
+    // World x 2..5, y 0..2: the lower half, columns 2-4.
+    RefPtr<engine::LayerColor> box(engine::LayerColor::create(Color4B(255, 0, 0, 255), 3, 2));
     parent->addChild(box.get());
-    box->setContentSize(engine::Size(3, 2));  // world x 2..5, y 0..2: the lower half, columns 2-4
-    box->setColor(engine::Color3B(255, 0, 0));
 
     target->beginWithClear(0, 0, 1, 1);
     target->drawNode(box.get());
@@ -66,10 +67,29 @@ TEST_F(RenderTextureTest, DrawnNodesPaintTheirWorldBox) {
     target->begin();
     target->drawNode(box.get());
     target->end();
-    Color4B mixed = target->getPixel(2, 3);
-    EXPECT_EQ(mixed.a, 255);
-    EXPECT_NEAR(mixed.r, 127, 1);
-    EXPECT_NEAR(mixed.g, 128, 1);
+    EXPECT_EQ(target->getPixel(2, 3), Color4B(127, 128, 0, 255));
+
+    // The subtree is drawn too; on a scene graph the texture shows its pixels.
+    box->setColor(engine::Color3B(255, 0, 0));
+    box->setOpacity(255);
+    box->addChild(engine::LayerColor::create(Color4B(255, 255, 255, 255), 1, 1));
+    target->begin();
+    target->drawNode(box.get());
+    target->end();
+    EXPECT_EQ(target->getPixel(2, 3), Color4B(255, 255, 255, 255));
+    RefPtr<Node> holder(Node::create());
+    holder->setContentSize(engine::Size(8, 4));
+    target->setAnchorPoint(engine::Vec2(0, 0));
+    holder->addChild(target);
+    engine::Image* shown = engine::utils::captureNode(holder.get());
+    EXPECT_EQ(shown->getPixel(2, 3), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(shown->getPixel(4, 3), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(shown->getPixel(0, 0), Color4B(0, 0, 255, 255));
+    // Drawn into itself, it skips itself.
+    target->begin();
+    target->drawNode(holder.get());
+    target->end();
+    EXPECT_EQ(target->getPixel(4, 3), Color4B(255, 0, 0, 255));
 }
 
 TEST_F(RenderTextureTest, SavedFileIsAPngAndTheCallbackComesOnALaterFrame) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppCoreFixture.h"
+#include "engine/renderer/FontCache.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ protected:
         EXPECT_EQ(settings()->getDebugTag(), AppSettings::kDefaultDebugTag);
         EXPECT_EQ(settings()->getShareLink(), AppSettings::kDefaultShareLink);
         EXPECT_EQ(settings()->getJavaPackage(), AppSettings::kDefaultJavaPackage);
+        EXPECT_EQ(settings()->getRenderFonts(), engine::FontCache::defaultFonts());
     }
 };
 
@@ -57,7 +59,8 @@ TEST_F(AppSettingsTest, FileValuesReplaceTheDefaults) {
         "crash_reporter_id": "0123456789",
         "debug_tag": "tag",
         "share_link": "http://127.0.0.1:6/s",
-        "java_package": "org/example/robot/"
+        "java_package": "org/example/robot/",
+        "render_fonts": ["/fonts/own.ttf", "fonts/second.ttc"]
     })");
     useResourceRoot(temp_ + "own");
     EXPECT_TRUE(settings()->load());
@@ -73,6 +76,7 @@ TEST_F(AppSettingsTest, FileValuesReplaceTheDefaults) {
     EXPECT_EQ(settings()->getDebugTag(), "tag");
     EXPECT_EQ(settings()->getShareLink(), "http://127.0.0.1:6/s");
     EXPECT_EQ(settings()->getJavaPackage(), "org/example/robot/");
+    EXPECT_EQ(settings()->getRenderFonts(), (std::vector<std::string>{"/fonts/own.ttf", "fonts/second.ttc"}));
 }
 
 TEST_F(AppSettingsTest, WrongKindsAndFormsFallBackKeyByKey) {
@@ -94,6 +98,8 @@ TEST_F(AppSettingsTest, WrongKindsAndFormsFallBackKeyByKey) {
         {R"({"crash_reporter_id": "7f1c0a94e"})", "id too short"},
         {R"({"debug_tag": 5, "share_link": true, "java_package": ""})", "texts of other kinds"},
         {R"({"unknown": "ignored"})", "unknown key"},
+        {R"({"render_fonts": "/a.ttf"})", "fonts not a list"},
+        {R"({"render_fonts": [1, "", null]})", "no font left"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(settings()->loadFromText(c.json)) << c.what;
@@ -103,6 +109,8 @@ TEST_F(AppSettingsTest, WrongKindsAndFormsFallBackKeyByKey) {
     EXPECT_EQ(settings()->getApiBase(0), "http://127.0.0.1:9/");
     EXPECT_EQ(settings()->getApiBase(1), AppSettings::kDefaultApiBases[1]) << "a short list keeps the rest";
     EXPECT_EQ(settings()->getSigningSuffix(), AppSettings::kDefaultSigningSuffix);
+    EXPECT_TRUE(settings()->loadFromText(R"({"render_fonts": [7, "/b.ttf"]})"));
+    EXPECT_EQ(settings()->getRenderFonts(), std::vector<std::string>{"/b.ttf"}) << "entries of another kind are skipped";
 }
 
 TEST_F(AppSettingsTest, TheSuffixNeverReachesTheLog) {

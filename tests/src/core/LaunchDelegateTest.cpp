@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/FontCache.h"
 #include "shell/SplashScene.h"
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(LaunchDelegateTest, SurfaceAsksForFullColourDepthAndStencilWithoutMultisa
 
 TEST_F(LaunchDelegateTest, LaunchSetsUpTheEngineInOrderAndRunsTheSplash) {
     AppSettings::getInstance()->setCrashReporterId("0123456789");
+    AppSettings::getInstance()->setRenderFonts({"/fonts/a.ttf"});
     auto* director = engine::Director::getInstance();
     director->setDisplayStats(true);
     director->setAnimationInterval(0.5);
@@ -63,6 +65,7 @@ TEST_F(LaunchDelegateTest, LaunchSetsUpTheEngineInOrderAndRunsTheSplash) {
     EXPECT_EQ(view->getDesignResolutionSize().height, 1536.0f);
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{"res"});
     EXPECT_NE(dynamic_cast<SplashScene*>(director->getRunningScene()), nullptr);
+    EXPECT_EQ(director->getFontCache()->getFallbackFonts(), std::vector<std::string>{"/fonts/a.ttf"});
 }
 
 TEST_F(LaunchDelegateTest, AnExistingRenderViewIsKeptAndTheVisibleWidthFollowsTheScreen) {
