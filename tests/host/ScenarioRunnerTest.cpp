@@ -437,6 +437,23 @@ TEST_F(ScenarioRunnerTest, ABadScenarioRunsNothingAndReportsEveryBadLine) {
     ScenarioRunner runner(*app);
     EXPECT_EQ(runner.runFile(app->writablePath() + "missing.txt"), ScenarioRunner::kBadScenario);
     EXPECT_TRUE(printed("ERROR: cannot read the scenario"));
+    // A folder opens as a file would, and reads as nothing: never an empty scenario that passes.
+    EXPECT_EQ(runner.runFile(app->writablePath()), ScenarioRunner::kBadScenario);
+    EXPECT_TRUE(printed("ERROR: the scenario " + app->writablePath() + " is a folder"));
+    EXPECT_FALSE(printed("scenario finished"));
+}
+
+TEST_F(ScenarioRunnerTest, TheStoreDumpMasksTheStoredUser) {
+    EXPECT_EQ(run("store uid 4242\nstore uuid u-7f3a-secret\nstore uname Ada Lovelace\nstore upic http://pics/ada.png\n"
+                  "store utype 4\ndump store\nstore uuid \"\"\ndump store\n"),
+              0);
+    EXPECT_TRUE(printed("--- dump store (line 6)\nuid = ***\nuname = ***\nupic = ***\nutype = 4\nuuid = ***\n---"))
+        << out.str();
+    // No uuid (a visitor) shows as such.
+    EXPECT_TRUE(printed("--- dump store (line 8)\nuid = ***\nuname = ***\nupic = ***\nutype = 4\nuuid = \n---"));
+    for (const char* personal : {"4242", "u-7f3a-secret", "Ada Lovelace", "pics/ada"}) {
+        EXPECT_FALSE(printed(std::string("= ") + personal)) << personal;
+    }
 }
 
 }  // namespace
