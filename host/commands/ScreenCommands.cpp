@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/base/Device.h"
 #include "engine/base/Director.h"
@@ -75,45 +76,39 @@ bool tap(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     return true;
 }
 
-// A text field takes the text as its keyboard gives it: the old text deleted, the new inserted,
-// then Done ("\n"), which ends the entry.
-bool typeInto(HostApp& app, engine::ui::TextField* field, engine::GLView* view, const ScenarioCommand& command,
-              std::string& failure) {
-    if (!field->isAttachedWithIME()) press(view, NodeQuery::worldCenter(field));
-    if (!field->isAttachedWithIME()) {
-        failure = "type: the tap on " + command.args[0] + " opened no keyboard (disabled, or covered)";
-        return false;
-    }
-    for (size_t left = field->getStringLength(); left > 0; --left) field->deleteBackward();
-    if (!command.args[1].empty()) field->insertText(command.args[1]);
-    field->insertText("\n");
-    app.log().poll();
-    return true;
-}
-
-// An edit box takes it from the system keyboard, closed by its return key.
-bool typeInto(HostApp& app, engine::ui::EditBox* box, engine::GLView* view, const ScenarioCommand& command,
-              std::string& failure) {
-    if (!box->isKeyboardOpen()) press(view, NodeQuery::worldCenter(box));
-    if (!box->isKeyboardOpen()) {
-        failure = "type: the tap on " + command.args[0] + " opened no keyboard (disabled, or covered)";
-        return false;
-    }
-    box->simulateTextInput(command.args[1]);
-    box->simulateReturn();
-    app.log().poll();
-    return true;
+// A tap on the node opens its keyboard, unless it is open already.
+bool openKeyboard(engine::GLView* view, engine::Node* node, const std::function<bool()>& isOpen,
+                  const ScenarioCommand& command, std::string& failure) {
+    if (!isOpen()) press(view, NodeQuery::worldCenter(node));
+    if (isOpen()) return true;
+    failure = "type: the tap on " + command.args[0] + " opened no keyboard (disabled, or covered)";
+    return false;
 }
 
 bool type(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     engine::GLView* view = CommandSupport::touchView("type", failure);
     engine::Node* node = view ? shownNode("type", command.args[0], failure) : nullptr;
     if (!node) return false;
-    app.log().add("note", "type " + command.args[0] + " \"" + command.args[1] + "\"");
-    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) return typeInto(app, field, view, command, failure);
-    if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) return typeInto(app, box, view, command, failure);
-    failure = "type: " + command.args[0] + " (" + NodeQuery::className(node) + ") is not a text field or an edit box";
-    return false;
+    const std::string& text = command.args[1];
+    app.log().add("note", "type " + command.args[0] + " \"" + text + "\"");
+    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) {
+        // As its keyboard gives it: the old text deleted, the new inserted, then Done ("\n"), which
+        // ends the entry.
+        if (!openKeyboard(view, field, [field] { return field->isAttachedWithIME(); }, command, failure)) return false;
+        for (size_t left = field->getStringLength(); left > 0; --left) field->deleteBackward();
+        if (!text.empty()) field->insertText(text);
+        field->insertText("\n");
+    } else if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) {
+        // The system keyboard hands over its whole text, then its return key closes it.
+        if (!openKeyboard(view, box, [box] { return box->isKeyboardOpen(); }, command, failure)) return false;
+        box->simulateTextInput(text);
+        box->simulateReturn();
+    } else {
+        failure = "type: " + command.args[0] + " (" + NodeQuery::className(node) + ") is not a text field or an edit box";
+        return false;
+    }
+    app.log().poll();
+    return true;
 }
 
 // One finger from `from` to `to`, moved evenly over the frames of `seconds` (one at least),
@@ -131,34 +126,37 @@ void dragAlong(HostApp& app, engine::GLView* view, const engine::Vec2& from, con
     app.log().poll();
 }
 
-double secondsOr(const ScenarioCommand& command, size_t at, double otherwise) {
-    return command.args.size() > at ? std::strtod(command.args[at].c_str(), nullptr) : otherwise;
-}
-
 constexpr double kDragSeconds = 0.2;
 
-bool drag(HostApp& app, const ScenarioCommand& command, std::string& failure) {
-    engine::GLView* view = CommandSupport::touchView("drag", failure);
-    engine::Node* node = view ? shownNode("drag", command.args[0], failure) : nullptr;
+// A drag from the centre of the node at args[0] to where `target` puts it; args[3] its seconds.
+bool dragNode(HostApp& app, const ScenarioCommand& command, std::string& failure,
+              engine::Vec2 (*target)(const engine::Vec2& from, const ScenarioCommand& command)) {
+    const std::string& what = command.name;
+    engine::GLView* view = CommandSupport::touchView(what, failure);
+    engine::Node* node = view ? shownNode(what, command.args[0], failure) : nullptr;
     if (!node) return false;
     const engine::Vec2 from = NodeQuery::worldCenter(node);
-    const engine::Vec2 to = from + engine::Vec2(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
+    const engine::Vec2 to = target(from, command);
     app.log().add("note", "drag " + command.args[0] + " from " + CommandSupport::pointText(from) + " to " +
                               CommandSupport::pointText(to));
-    dragAlong(app, view, from, to, secondsOr(command, 3, kDragSeconds));
+    dragAlong(app, view, from, to, command.args.size() > 3 ? std::strtod(command.args[3].c_str(), nullptr) : kDragSeconds);
     return true;
+}
+
+engine::Vec2 movedBy(const engine::Vec2& from, const ScenarioCommand& command) {
+    return from + engine::Vec2(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
+}
+
+engine::Vec2 pointAt(const engine::Vec2&, const ScenarioCommand& command) {
+    return engine::Vec2(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
+}
+
+bool drag(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    return dragNode(app, command, failure, &movedBy);
 }
 
 bool dragTo(HostApp& app, const ScenarioCommand& command, std::string& failure) {
-    engine::GLView* view = CommandSupport::touchView("drag-to", failure);
-    engine::Node* node = view ? shownNode("drag-to", command.args[0], failure) : nullptr;
-    if (!node) return false;
-    const engine::Vec2 from = NodeQuery::worldCenter(node);
-    const engine::Vec2 to(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
-    app.log().add("note", "drag " + command.args[0] + " from " + CommandSupport::pointText(from) + " to " +
-                              CommandSupport::pointText(to));
-    dragAlong(app, view, from, to, secondsOr(command, 3, kDragSeconds));
-    return true;
+    return dragNode(app, command, failure, &pointAt);
 }
 
 // As a finger does: pressed on the ball, moved to the place of PERCENT on the bar, lifted.

@@ -27,9 +27,8 @@
 #include "net/DialogBridge.h"
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
-#include "support/EngineReset.h"
+#include "support/BareHost.h"
 #include "support/PngFiles.h"
-#include "support/TempFolder.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -45,16 +44,9 @@ namespace {
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostApp::Options options = HostApp::defaultOptions();
-        options.startServer = false;
-        options.plugRobot = false;
-        shots = testing_support::TempFolder::make("orrin-shots");
-        options.shotsDir = shots;
-        app = std::make_unique<HostApp>(options, out);
-        ASSERT_TRUE(app->setUp());
+        ASSERT_TRUE(host.ok());
 
         auto* director = engine::Director::getInstance();
-        director->setOpenGLView(engine::GLView::create("test"));
         scene = engine::Scene::create();
         Node* shelf = child(scene, "shelf");
         shelf->setVisible(false);
@@ -95,14 +87,6 @@ protected:
         director->runWithScene(scene);
     }
 
-    void TearDown() override {
-        std::filesystem::remove_all(shots);
-        app.reset();
-        testing_support::EngineReset::run();
-        engine::UserDefault::getInstance()->reset();
-        android::JavaLayer::getInstance()->reset();
-    }
-
     Node* child(Node* parent, const std::string& name) {
         Node* node = Node::create();
         node->setName(name);
@@ -114,17 +98,14 @@ protected:
         return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
     }
 
-    int run(const std::string& text) {
-        ScenarioRunner runner(*app);
-        runner.setLaunchesByItself(false);
-        return runner.runText(text);
-    }
+    int run(const std::string& text) { return host.run(text); }
 
-    bool printed(const std::string& text) const { return out.str().find(text) != std::string::npos; }
+    bool printed(const std::string& text) const { return host.printed(text); }
 
-    std::ostringstream out;
-    std::string shots;
-    std::unique_ptr<HostApp> app;
+    testing_support::BareHost host;
+    std::ostringstream& out = host.out;
+    HostApp* app = &host.app();
+    const std::string shots = host.shotsDir();
     engine::Scene* scene = nullptr;
     Node* button = nullptr;
     engine::Label* title = nullptr;

@@ -372,6 +372,26 @@ TEST_F(WholeAppScenarioTest, AProgramFileDrivesTheMotorOfItsColour) {
     EXPECT_TRUE(printed("program load res/scenarios/programs/motor.json: 3 blocks")) << out.str();
 }
 
+TEST_F(WholeAppScenarioTest, ListingModulesWaitsAsLongAsTheAppsOwnRetriesDo) {
+    // Six module queries go unanswered: the seventh send, 2.2 s on, is answered within the ten sends
+    // the app makes. Ten unanswered: the app gives the query up, and so does the host.
+    struct Case {
+        const char* fault;
+        int exit;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"robot fault drop 6\n", 0, "note app listed 1 modules"},
+                          Case{"robot fault drop 10\n", 1, "FAIL line 6: app listModules: module 1: no module reply"}}) {
+        out.str("");
+        app.reset();
+        start(true);
+        const std::string scenario = std::string("robot module 17091 3\nlaunch\nrobot connect\nwait 1\n") + c.fault +
+                                     "app listModules\n";
+        EXPECT_EQ(run(scenario), c.exit) << out.str();
+        EXPECT_TRUE(printed(c.printed)) << out.str();
+    }
+}
+
 TEST_F(WholeAppScenarioTest, AProgramThatCannotBeLoadedFails) {
     start(false);
     EXPECT_EQ(run("launch\nprogram load res/scenarios/programs/none.json\n"), ScenarioRunner::kFailed);

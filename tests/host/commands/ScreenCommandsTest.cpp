@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "android/JavaLayer.h"
 #include "engine/base/Director.h"
-#include "engine/base/GLView.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "host/HostApp.h"
 #include "host/ScenarioRunner.h"
-#include "support/EngineReset.h"
+#include "support/BareHost.h"
 
 using engine::Vec2;
 using engine::ui::EditBox;
@@ -38,13 +34,8 @@ std::string point(const Vec2& p) {
 class ScreenCommandsTest : public ::testing::Test, public engine::ui::EditBoxDelegate {
 protected:
     void SetUp() override {
-        HostApp::Options options = HostApp::defaultOptions();
-        options.startServer = false;
-        options.plugRobot = false;
-        app = std::make_unique<HostApp>(options, out);
-        ASSERT_TRUE(app->setUp());
+        ASSERT_TRUE(host.ok());
         auto* director = engine::Director::getInstance();
-        director->setOpenGLView(engine::GLView::create("test"));
         scene = engine::Scene::create();
         pad = engine::Node::create();
         pad->setName("pad");
@@ -66,19 +57,8 @@ protected:
         director->runWithScene(scene);
     }
 
-    void TearDown() override {
-        app.reset();
-        testing_support::EngineReset::run();
-        engine::UserDefault::getInstance()->reset();
-        android::JavaLayer::getInstance()->reset();
-    }
-
-    int run(const std::string& text) {
-        ScenarioRunner runner(*app);
-        runner.setLaunchesByItself(false);
-        return runner.runText(text);
-    }
-    bool printed(const std::string& text) const { return out.str().find(text) != std::string::npos; }
+    int run(const std::string& text) { return host.run(text); }
+    bool printed(const std::string& text) const { return host.printed(text); }
 
     // What an edit box tells its delegate.
     void editBoxEditingDidBegin(EditBox*) override { seen.push_back("box began"); }
@@ -99,8 +79,9 @@ protected:
         return field;
     }
 
-    std::ostringstream out;
-    std::unique_ptr<HostApp> app;
+    testing_support::BareHost host;
+    std::ostringstream& out = host.out;
+    HostApp* app = &host.app();
     engine::Scene* scene = nullptr;
     engine::Node* pad = nullptr;
     std::vector<std::string> seen;
