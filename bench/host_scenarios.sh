@@ -2,7 +2,8 @@
 # The host timed as a whole command, side by side with a baseline command in the same run:
 #   robot writes N   a scenario of N volume writes, one a frame (2 N lines), against
 #   idle N           the same lines and frames with nothing written;
-#   demo             res/scenarios/demo.txt, against the launch and as many idle frames.
+#   demo             res/scenarios/demo.txt (its shots included), against the launch and as many
+#                    idle frames.
 # Repetitions are interleaved (writes, idle, writes, idle, ...); each figure is the median of the
 # ratios taken pair by pair, so a drift of the machine's speed does not move it. "growth" is the
 # median ratio of the largest size to the smallest: linear cost gives the ratio of the sizes.
@@ -40,7 +41,8 @@ printf 'launch\nwait 6.35\n' >"$work/demo-idle.txt"
 run() {
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/peak" "$host" "${host_args[@]}" --scenario "$work/$1.txt" >/dev/null 2>&1 || {
+    /usr/bin/time -f %M -o "$work/peak" "$host" "${host_args[@]}" --shots "$work/shots" --scenario "$work/$1.txt" \
+        >/dev/null 2>&1 || {
         echo "the host failed on $1" >&2; exit 1; }
     end=$(date +%s%N)
     echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/peak")" >>"$work/$1.runs"
