@@ -22,34 +22,15 @@ void WorkProgress::tell(Report report) {
 }
 
 void WorkProgress::begin(const std::string& id, const std::string& label, const std::string& unit, int64_t total) {
-    if (!wanted()) return;
-    Report report;
-    report.phase = Phase::Begin;
-    report.id = id;
-    report.label = label;
-    report.unit = unit;
-    report.total = total;
-    tell(std::move(report));
+    if (wanted()) tell({Phase::Begin, id, label, unit, 0, total, true, ""});
 }
 
 void WorkProgress::advance(const std::string& id, int64_t done, int64_t total) {
-    if (!wanted()) return;
-    Report report;
-    report.phase = Phase::Advance;
-    report.id = id;
-    report.done = done;
-    report.total = total;
-    tell(std::move(report));
+    if (wanted()) tell({Phase::Advance, id, "", "", done, total, true, ""});
 }
 
 void WorkProgress::end(const std::string& id, bool ok, const std::string& outcome) {
-    if (!wanted()) return;
-    Report report;
-    report.phase = Phase::End;
-    report.id = id;
-    report.ok = ok;
-    report.outcome = outcome;
-    tell(std::move(report));
+    if (wanted()) tell({Phase::End, id, "", "", 0, -1, ok, outcome});
 }
 
 }  // namespace engine
