@@ -1,5 +1,7 @@
 #include "android/JavaRegistry.h"
 
+#include <algorithm>
+
 #include "android/JavaLayer.h"
 #include "android/JavaSignature.h"
 
@@ -90,6 +92,7 @@ void JavaRegistry::clear() {
     methods_.clear();
     calls_.clear();
     misses_.clear();
+    callCounts_.clear();
 }
 
 bool JavaRegistry::hasClass(const std::string& classPath) const {
@@ -111,43 +114,91 @@ JavaRegistry::Method JavaRegistry::find(const std::string& classPath, const std:
     return it == methods_.end() ? Method() : it->second;
 }
 
+void JavaRegistry::Record::add(JavaCall call) {
+    if (kept.size() == kKeptCalls) kept.pop_front();
+    kept.push_back(std::move(call));
+    ++total;
+}
+
+void JavaRegistry::Record::clear() {
+    kept.clear();
+    clearedAt = total;
+}
+
+uint64_t JavaRegistry::Record::visitSince(uint64_t& cursor, const CallVisitor& visit) const {
+    const uint64_t first = total - kept.size();
+    // What a clear took away was not dropped.
+    const uint64_t lostFrom = std::max(cursor, clearedAt);
+    const uint64_t dropped = first > lostFrom ? first - lostFrom : 0;
+    for (uint64_t at = std::max(cursor, first); at < total; ++at) visit(kept[static_cast<size_t>(at - first)]);
+    cursor = total;
+    return dropped;
+}
+
 void JavaRegistry::recordCall(JavaCall call) {
     std::lock_guard<std::mutex> lock(mutex_);
-    calls_.push_back(std::move(call));
+    ++callCounts_[{call.classPath, call.method}];
+    calls_.add(std::move(call));
 }
 
 void JavaRegistry::recordMiss(JavaCall call) {
     std::lock_guard<std::mutex> lock(mutex_);
-    misses_.push_back(std::move(call));
+    misses_.add(std::move(call));
 }
 
 std::vector<JavaCall> JavaRegistry::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
+    return {calls_.kept.begin(), calls_.kept.end()};
 }
 
 std::vector<JavaCall> JavaRegistry::misses() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return misses_;
+    return {misses_.kept.begin(), misses_.kept.end()};
 }
 
 std::vector<JavaCall> JavaRegistry::callsTo(const std::string& className, const std::string& method) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<JavaCall> out;
-    for (const JavaCall& call : calls_) {
+    for (const JavaCall& call : calls_.kept) {
         if (call.method == method && classMatches(call.classPath, className)) out.push_back(call);
     }
     return out;
 }
 
 size_t JavaRegistry::countCalls(const std::string& className, const std::string& method) const {
-    return callsTo(className, method).size();
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t count = 0;
+    for (const auto& [key, n] : callCounts_) {
+        if (key.second == method && classMatches(key.first, className)) count += n;
+    }
+    return count;
 }
 
 void JavaRegistry::clearCalls() {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.clear();
     misses_.clear();
+    callCounts_.clear();
+}
+
+uint64_t JavaRegistry::callTotal() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_.total;
+}
+
+uint64_t JavaRegistry::missTotal() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return misses_.total;
+}
+
+uint64_t JavaRegistry::visitCallsSince(uint64_t& cursor, const CallVisitor& visit) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_.visitSince(cursor, visit);
+}
+
+uint64_t JavaRegistry::visitMissesSince(uint64_t& cursor, const CallVisitor& visit) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return misses_.visitSince(cursor, visit);
 }
 
 }  // namespace android

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,11 +16,17 @@ namespace android {
 
 // The Java static methods native code can reach, by (class path, method name, JNI signature).
 // Stand-ins and tests register, replace and remove them; every call is recorded.
+//
+// The record keeps the newest calls (kKeptCalls of them) and counts every call per method, so a
+// long run holds a bounded record. Readers that follow it take what is new since their cursor.
 class JavaRegistry {
 public:
     using Method = std::function<JavaValue(const std::vector<JavaValue>& args)>;
 
     static constexpr const char* kDefaultPackage = "com/tolvex/orrin/";
+    // Calls (and, apart, misses) kept for reading back; older ones are only counted.
+    static constexpr size_t kKeptCalls = 4096;
+    using CallVisitor = std::function<void(const JavaCall& call)>;
 
     // The registry of the Java layer stand-in (JavaLayer owns it).
     static JavaRegistry* getInstance();
@@ -46,14 +54,24 @@ public:
 
     void recordCall(JavaCall call);
     void recordMiss(JavaCall call);
-    // Calls that reached a method, in order.
+    // Calls that reached a method, in order: the kept ones.
     std::vector<JavaCall> calls() const;
-    // Lookups and calls that found no method (or a differing signature).
+    // Lookups and calls that found no method (or a differing signature): the kept ones.
     std::vector<JavaCall> misses() const;
-    // Calls of one method; the class is its full path or its plain name ("BluetoothUtils").
+    // Kept calls of one method; the class is its full path or its plain name ("BluetoothUtils").
     std::vector<JavaCall> callsTo(const std::string& className, const std::string& method) const;
+    // Every call of that method since the last clear, kept or not.
     size_t countCalls(const std::string& className, const std::string& method) const;
     void clearCalls();
+
+    // Calls recorded so far, clears included; a cursor at this value has seen everything.
+    uint64_t callTotal() const;
+    uint64_t missTotal() const;
+    // Visits the calls recorded after `cursor` that are still kept, oldest first, and moves the
+    // cursor past them. Returns how many went out of the record unseen (not counting what a clear
+    // took). The visitor must not call into the registry.
+    uint64_t visitCallsSince(uint64_t& cursor, const CallVisitor& visit) const;
+    uint64_t visitMissesSince(uint64_t& cursor, const CallVisitor& visit) const;
 
     static std::string normalisePackage(const std::string& package);
     static bool classMatches(const std::string& classPath, const std::string& className);
@@ -63,9 +81,21 @@ private:
 
     mutable std::mutex mutex_;
     std::string package_ = kDefaultPackage;
+    // The newest records of one kind and how many there were.
+    struct Record {
+        std::deque<JavaCall> kept;
+        uint64_t total = 0;
+        uint64_t clearedAt = 0;
+        void add(JavaCall call);
+        void clear();
+        uint64_t visitSince(uint64_t& cursor, const CallVisitor& visit) const;
+    };
+
     std::map<Key, Method> methods_;
-    std::vector<JavaCall> calls_;
-    std::vector<JavaCall> misses_;
+    Record calls_;
+    Record misses_;
+    // Every call per (class path, method), for counts beyond what is kept.
+    std::map<std::pair<std::string, std::string>, size_t> callCounts_;
 };
 
 }  // namespace android

@@ -69,7 +69,7 @@ void DialogRecorder::dialogShown(const std::string& title, const std::string& te
     // What led to the dialog (Java calls of this frame) is logged before it.
     log_.poll();
     log_.add("dialog", describe(dialog));
-    dialog.time = log_.entries().back().time;
+    dialog.time = log_.now();
     dialogs_.push_back(std::move(dialog));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "host/NodeQuery.h"
+#include "host/PersonalData.h"
 
 namespace host {
 
@@ -30,37 +31,68 @@ EventLog::EventLog(std::ostream& out, Clock clock) : out_(out), clock_(std::move
 
 EventLog::~EventLog() { detach(); }
 
+void EventLog::keep(const std::string& kind, const std::string& text) {
+    if (entries_.size() == kKeptLines) {
+        entries_.pop_front();
+        ++dropped_;
+    }
+    entries_.push_back(Entry{now(), kind, PersonalData::mask(text)});
+    if (kind == "event") events_.insert(text);
+    if (kind == "sound") sounds_.insert(text);
+}
+
 void EventLog::add(const std::string& kind, const std::string& text) {
-    entries_.push_back(Entry{clock_ ? clock_() : 0.0, kind, text});
+    keep(kind, text);
+    clearLive();
     out_ << format(entries_.back()) << '\n';
+    drawLive();
     out_.flush();
 }
 
-std::vector<EventLog::Entry> EventLog::entriesOf(const std::string& kind) const {
-    std::vector<Entry> found;
-    for (const Entry& e : entries_) {
-        if (e.kind == kind) found.push_back(e);
-    }
-    return found;
-}
-
-bool EventLog::has(const std::string& kind, const std::string& text) const {
-    for (const Entry& e : entries_) {
-        if (e.kind == kind && e.text == text) return true;
+bool EventLog::hasSound(const std::string& part) const {
+    for (const std::string& sound : sounds_) {
+        if (sound.find(part) != std::string::npos) return true;
     }
     return false;
 }
 
-std::string EventLog::format(const Entry& entry) {
-    char time[32];
-    std::snprintf(time, sizeof time, "[%9.3f] ", entry.time);
-    return time + entry.kind + " " + entry.text;
+std::string EventLog::timeText(double time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "[%9.3f] ", time);
+    return text;
+}
+
+std::string EventLog::format(const Entry& entry) { return timeText(entry.time) + entry.kind + " " + entry.text; }
+
+std::ostream& EventLog::out() {
+    clearLive();
+    return out_;
+}
+
+void EventLog::setLive(const std::string& text) {
+    if (!terminal_) return;
+    clearLive();
+    live_ = text.empty() ? text : timeText(now()) + PersonalData::mask(text);
+    drawLive();
+    out_.flush();
+}
+
+void EventLog::clearLive() {
+    if (!liveShown_) return;
+    out_ << "\r\033[K";
+    liveShown_ = false;
+}
+
+void EventLog::drawLive() {
+    if (!terminal_ || live_.empty() || liveShown_) return;
+    out_ << live_;
+    liveShown_ = true;
 }
 
 void EventLog::attach() {
     auto* layer = android::JavaLayer::getInstance();
-    callsSeen_ = layer->registry().calls().size();
-    missesSeen_ = layer->registry().misses().size();
+    callsSeen_ = layer->registry().callTotal();
+    missesSeen_ = layer->registry().missTotal();
     analyticsSeen_ = layer->dataTolstatHelper().events().size();
     soundsSeen_ = engine::SimpleAudioEngine::getInstance()->getCalls().size();
     engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(
@@ -98,16 +130,16 @@ void EventLog::pollScene() {
 void EventLog::pollCalls() {
     android::JavaRegistry& registry = android::JavaLayer::getInstance()->registry();
     const std::string package = registry.appPackage();
-    const std::vector<android::JavaCall> calls = registry.calls();
-    // A reset of the Java layer forgets its records; count from its new start.
-    if (calls.size() < callsSeen_) callsSeen_ = 0;
-    for (size_t i = callsSeen_; i < calls.size(); ++i) add("call", describeCall(calls[i], package));
-    callsSeen_ = calls.size();
-
-    const std::vector<android::JavaCall> misses = registry.misses();
-    if (misses.size() < missesSeen_) missesSeen_ = 0;
-    for (size_t i = missesSeen_; i < misses.size(); ++i) add("missing-call", describeCall(misses[i], package));
-    missesSeen_ = misses.size();
+    // Described under the registry's lock, added after it: adding prints.
+    std::vector<std::string> lines;
+    const auto describe = [&](const android::JavaCall& call) { lines.push_back(describeCall(call, package)); };
+    const uint64_t lostCalls = registry.visitCallsSince(callsSeen_, describe);
+    if (lostCalls > 0) add("note", std::to_string(lostCalls) + " Java calls went by unseen");
+    for (const std::string& line : lines) add("call", line);
+    lines.clear();
+    const uint64_t lostMisses = registry.visitMissesSince(missesSeen_, describe);
+    if (lostMisses > 0) add("note", std::to_string(lostMisses) + " missing Java calls went by unseen");
+    for (const std::string& line : lines) add("missing-call", line);
 }
 
 void EventLog::pollAnalytics() {

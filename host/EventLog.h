@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/WeakPtr.h"
@@ -13,15 +17,25 @@ namespace host {
 
 // What happened while a scenario ran, one line each with the clock time, printed as it is
 // added: "[   3.000] scene SplashScene". Kinds: scene, dialog, layer, event, call,
-// missing-call, analytics, sound, request (the local server's), host, note.
+// missing-call, analytics, sound, request (the local server's side), net (the app's side),
+// download and unpack (long work), host, note.
 //
 // Where the lines come from: custom events through the engine dispatcher's observer (at once);
-// scene changes, Java calls (the Java layer's call record), analytics events (the
-// DataTolstatHelper stand-in's record) and sounds (the audio engine's record) by poll(), which
+// scene changes, Java calls (the Java layer's call record, read from a cursor), analytics events
+// (the DataTolstatHelper stand-in's record) and sounds (the audio engine's record) by poll(), which
 // the host runs after every frame and every command; dialogs and layers from the dialog factory's
 // observers (DialogRecorder), the layers' removal by the poll hook.
+//
+// On a terminal one live line (long work in progress) may stand below the others: it is rewritten
+// in place, and cleared before anything else is printed.
+//
+// The newest kKeptLines lines are kept for the dumps; what the checks ask of the whole run (the
+// events dispatched, the sounds played) is kept apart, once per distinct text, so a long run
+// holds a bounded record.
 class EventLog {
 public:
+    static constexpr size_t kKeptLines = 5000;
+
     struct Entry {
         double time = 0.0;
         std::string kind;
@@ -34,13 +48,29 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
+    // Kept and printed.
     void add(const std::string& kind, const std::string& text);
-    const std::vector<Entry>& entries() const { return entries_; }
-    // Entries of one kind, in order.
-    std::vector<Entry> entriesOf(const std::string& kind) const;
-    // True when an entry of that kind has exactly this text.
-    bool has(const std::string& kind, const std::string& text) const;
+    // Kept only: what a terminal shows in the live line instead.
+    void keep(const std::string& kind, const std::string& text);
+    // The newest lines, oldest first; dropped() older ones are no longer kept.
+    const std::deque<Entry>& entries() const { return entries_; }
+    uint64_t dropped() const { return dropped_; }
+    double now() const { return clock_ ? clock_() : 0.0; }
+    // True when the custom event NAME was dispatched so far.
+    bool hasEvent(const std::string& name) const { return events_.count(name) > 0; }
+    // True when a sound line so far has `part` in it.
+    bool hasSound(const std::string& part) const;
     static std::string format(const Entry& entry);
+    // "[    3.000] ", as the lines begin.
+    static std::string timeText(double time);
+
+    // Where other output goes: the live line is cleared first.
+    std::ostream& out();
+    // Output is a terminal: the live line is drawn. Off (a log): it never is.
+    void setTerminal(bool on) { terminal_ = on; }
+    bool isTerminal() const { return terminal_; }
+    // The live line's text (with the clock time); empty takes it away.
+    void setLive(const std::string& text);
 
     // Starts hearing custom events; the records already there count as seen.
     void attach();
@@ -50,6 +80,8 @@ public:
     void setPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
 
 private:
+    void clearLive();
+    void drawLive();
     void pollScene();
     void pollCalls();
     void pollAnalytics();
@@ -57,12 +89,18 @@ private:
 
     std::ostream& out_;
     Clock clock_;
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
+    uint64_t dropped_ = 0;
+    std::unordered_set<std::string> events_;
+    std::set<std::string> sounds_;
+    bool terminal_ = false;
+    std::string live_;
+    bool liveShown_ = false;
     bool attached_ = false;
     engine::WeakPtr<engine::Scene> scene_;
     bool sawScene_ = false;
-    size_t callsSeen_ = 0;
-    size_t missesSeen_ = 0;
+    uint64_t callsSeen_ = 0;
+    uint64_t missesSeen_ = 0;
     size_t analyticsSeen_ = 0;
     size_t soundsSeen_ = 0;
     std::function<void()> pollHook_;

@@ -14,11 +14,15 @@
 #include "core/AppSettings.h"
 #include "engine/app/Application.h"
 #include "engine/base/Director.h"
+#include "engine/base/LogSink.h"
+#include "engine/base/WorkProgress.h"
+#include "engine/network/TransferObserver.h"
 #include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "net/RequestClock.h"
 #include "sim/server/AppServer.h"
+#include "sim/server/FormFields.h"
 
 namespace host {
 
@@ -45,9 +49,15 @@ std::string HostApp::shotsDir() const {
 }
 
 HostApp::HostApp(Options options, std::ostream& out)
-    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_) {}
+    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_), progress_(log_) {
+    log_.setTerminal(options_.terminal);
+}
 
 HostApp::~HostApp() {
+    engine::WorkProgress::getInstance()->setObserver(nullptr);
+    engine::TransferObserver::getInstance()->setObserver(nullptr);
+    log_.setLive("");
+    if (options_.quietLog) engine::LogSink::getInstance()->toConsole();
     dialogs_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
@@ -63,6 +73,7 @@ HostApp::~HostApp() {
 }
 
 bool HostApp::setUp() {
+    if (options_.quietLog) engine::LogSink::getInstance()->toMemory(kKeptLogLines);
     if (options_.writableDir.empty()) {
         writablePath_ = freshFolder();
         ownsWritable_ = !writablePath_.empty();
@@ -103,6 +114,9 @@ bool HostApp::setUp() {
 
     if (options_.plugRobot) {
         robot_ = std::make_shared<android::SimRadio>();
+        // The host takes the controller's records as they come (after every frame and command);
+        // the controller need not keep them all.
+        robot_->controller().setRecordLimit(kControllerRecords);
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(robot_);
         robot_->attachToFrameLoop();
         // The Bluetooth service fills its native-method slots when first made; a scenario may bring
@@ -113,6 +127,24 @@ bool HostApp::setUp() {
 
     // The app's own dialogs and layers, heard from its dialog factory.
     dialogs_.attach();
+
+    // The app's side of its requests and its long work.
+    engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {
+        log_.add("net", routeOf(outcome.method, outcome.url, outcome.body) + " " + outcome.describe());
+    });
+    engine::WorkProgress::getInstance()->setObserver([this](const engine::WorkProgress::Report& report) {
+        switch (report.phase) {
+            case engine::WorkProgress::Phase::Begin:
+                progress_.begin(report.id, report.label, report.unit, report.total);
+                break;
+            case engine::WorkProgress::Phase::Advance:
+                progress_.advance(report.id, report.done, report.total);
+                break;
+            case engine::WorkProgress::Phase::End:
+                progress_.end(report.id, report.ok, report.outcome);
+                break;
+        }
+    });
 
     if (!options_.realtime) RequestClock::setSource([this] { return kWallClockStart + static_cast<long>(now()); });
 
@@ -152,39 +184,77 @@ void HostApp::stepFrame() {
     }
     ++frames_;
     engine::Director::getInstance()->mainLoop(static_cast<float>(kFrameSeconds));
-    if (!options_.realtime) waitForNetwork();
+    if (!options_.realtime) paceNetwork();
     log_.poll();
     pollServer();
     pollRobot();
 }
 
-void HostApp::waitForNetwork() {
-    // On the virtual clock the loopback network is instant: what a frame sent is answered by the
-    // next frame. A transfer that takes longer (a stalled server) is given up on for this frame,
-    // and the host does not wait again until the network has been idle once.
-    if (engine::TransferWorker::inFlight() == 0) {
-        networkSlow_ = false;
+void HostApp::paceNetwork() {
+    using Clock = std::chrono::steady_clock;
+    size_t busy = engine::TransferWorker::inFlight();
+    if (busy == 0) {
+        pacing_ = false;
+        settled_ = 0;
         return;
     }
-    if (networkSlow_) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (engine::TransferWorker::inFlight() > 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            networkSlow_ = true;
-            log_.add("note", "the network is slow; frames go on without it");
-            return;
+    // New transfers: the local server answers at once, so they are waited for a little with the
+    // clock held, and a request sent in one frame is answered in the next, run after run.
+    if (busy > settled_) {
+        const auto deadline = Clock::now() + kNetworkGrace;
+        while (engine::TransferWorker::inFlight() > settled_ && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        busy = engine::TransferWorker::inFlight();
+    }
+    settled_ = busy;
+    if (busy == 0) {
+        pacing_ = false;
+        return;
+    }
+    // Still busy (a stall, a long download): this frame ends no earlier on the wall than on the
+    // clock, counted from when pacing began; what ends before is waited for.
+    if (!pacing_) {
+        pacing_ = true;
+        paceStart_ = Clock::now();
+        paceFrames_ = 0;
+    }
+    ++paceFrames_;
+    const auto frameEnd = paceStart_ + std::chrono::microseconds(16667) * paceFrames_;
+    while (engine::TransferWorker::inFlight() > 0 && Clock::now() < frameEnd) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    settled_ = engine::TransferWorker::inFlight();
+}
+
+std::string HostApp::routeOf(const std::string& method, const std::string& url, const std::string& body) const {
+    std::string where = url;
+    if (server_) {
+        const std::string base = server_->baseUrl();
+        if (url.compare(0, base.size(), base) == 0) {
+            where = url.substr(base.size() - 1);
+            // The API: one address, the action in the form, as the server routes it.
+            const sim::FormFields form = sim::FormFields::parse(body);
+            if (method == "POST" && form.has("con") && form.has("act")) {
+                where = sim::AppServer::routeKey(form.value("con"), form.value("act"));
+            }
+        }
+    }
+    return method + " " + where;
 }
 
 void HostApp::pollServer() {
     if (!server_) return;
     // Parallel transfers reach the server in any order, so the requests answered since the last
-    // poll are listed by route, which keeps the output the same from run to run.
+    // poll are listed by route, which keeps the output the same from run to run. Only the requests
+    // from the first one still pending on are looked at.
     std::vector<sim::RecordedRequest> answered;
-    for (sim::RecordedRequest& request : server_->requests()) {
+    std::vector<sim::RecordedRequest> recent = server_->requestsFrom(serverPolled_);
+    bool pendingSeen = false;
+    for (sim::RecordedRequest& request : recent) {
         requestTimes_.emplace(request.sequence, now());
+        if (request.status == 0) pendingSeen = true;
+        if (!pendingSeen) ++serverPolled_;
         if (request.status != 0 && serverSeen_.insert(request.sequence).second) answered.push_back(std::move(request));
     }
     std::sort(answered.begin(), answered.end(), [](const sim::RecordedRequest& a, const sim::RecordedRequest& b) {
@@ -196,6 +266,10 @@ void HostApp::pollServer() {
     }
 }
 
+std::vector<std::string> HostApp::engineLog() const {
+    return options_.quietLog ? engine::LogSink::getInstance()->lines() : std::vector<std::string>();
+}
+
 double HostApp::requestTime(int sequence) const {
     auto it = requestTimes_.find(sequence);
     return it == requestTimes_.end() ? now() : it->second;
@@ -203,13 +277,27 @@ double HostApp::requestTime(int sequence) const {
 
 void HostApp::pollRobot() {
     if (!robot_) return;
-    const std::vector<sim::SimReceived>& received = robot_->controller().received();
-    // The controller's records were cleared: start over with what it has now.
-    if (received.size() < robotSeen_) robotSeen_ = 0;
-    for (; robotSeen_ < received.size(); ++robotSeen_) {
-        sim::SimReceived frame = received[robotSeen_];
+    const sim::SimController& controller = robot_->controller();
+    const std::vector<sim::SimReceived>& received = controller.received();
+    // The newest records are the last ones; what a clear took is gone.
+    const uint64_t fresh = std::min<uint64_t>(controller.receivedTotal() - robotCursor_, received.size());
+    robotCursor_ = controller.receivedTotal();
+    for (size_t i = received.size() - static_cast<size_t>(fresh); i < received.size(); ++i) {
+        sim::SimReceived frame = received[i];
         frame.time = now();
+        robotWrites_.insert(frame.bytes);
+        if (frame.request == sim::SimRequest::Speed) {
+            const std::pair<int, int> speed(frame.speed.channel, frame.speed.value);
+            if (std::find(robotSpeeds_.begin(), robotSpeeds_.end(), speed) == robotSpeeds_.end()) {
+                robotSpeeds_.push_back(speed);
+            }
+        }
         robotFrames_.push_back(std::move(frame));
+        ++robotFramesTotal_;
+    }
+    // Twice the bound before dropping, so each record is moved about once.
+    if (robotFrames_.size() > 2 * kKeptFrames) {
+        robotFrames_.erase(robotFrames_.begin(), robotFrames_.end() - static_cast<std::ptrdiff_t>(kKeptFrames));
     }
 }
 

@@ -7,92 +7,14 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/CommandTable.h"
 #include "host/FaultSpec.h"
 #include "host/HostSettings.h"
+#include "host/NodePath.h"
 
 namespace host {
 
 namespace {
-
-// What a command takes, word by word. Each entry is "LABEL:KIND" with KIND one of
-//   T a time (number >= 0), C a count (whole number >= 0), N a number, I a whole number,
-//   B a byte (0 to 255), M a module type code (0 to 255999), V4 / V7 that many bytes in dotted
-//   form (1.0.2.3), W a word, R the rest of the line, X the rest of the line as hex bytes,
-//   RF / SF the rest of the words as a robot / server fault, a|b|c one of these words;
-// a leading "?" marks a last word that may be left out. A kind of two words ("fault all") wins
-// over one of its first word.
-struct Syntax {
-    const char* name;
-    const char* kind;  // the first argument (or two) of commands with kinds, else null
-    std::vector<const char*> words;
-};
-
-const std::vector<Syntax>& syntaxTable() {
-    static const std::vector<Syntax> table = {
-        {"wait", nullptr, {"SECONDS:T"}},
-        {"frames", nullptr, {"N:C"}},
-        {"tap", nullptr, {"NAME:W"}},
-        {"touch", nullptr, {"PHASE:down|move|up", "X:N", "Y:N", "?ID:I"}},
-        {"back", nullptr, {}},
-        {"tilt", nullptr, {"X:N", "Y:N", "Z:N"}},
-        {"set", nullptr, {"NAME:W", "VALUE:R"}},
-        {"store", nullptr, {"KEY:W", "VALUE:R"}},
-        {"launch", nullptr, {}},
-        {"background", nullptr, {}},
-        {"foreground", nullptr, {}},
-        {"answer", nullptr, {"BUTTON:ok|cancel"}},
-        {"app", "initBlue", {}},
-        {"app", "changeVoice", {"VALUE:B"}},
-        {"app", "changeSpeed", {"PORT:I", "SPEED:I"}},
-        {"app", "listModules", {}},
-        {"program", "load", {"FILE:R"}},
-        {"program", "run", {}},
-        {"program", "stop", {}},
-        {"robot", "connect", {}},
-        {"robot", "drop", {}},
-        {"robot", "module", {"TYPE:M", "COLOUR:B", "?COLOUR2:B", "?VERSION:V4"}},
-        {"robot", "modules", {"ACTION:clear"}},
-        {"robot", "serial", {"SERIAL:V7"}},
-        {"robot", "version", {"VERSION:V4"}},
-        {"robot", "fault", {"FAULT:RF"}},
-        {"server", "reply", {"CON:W", "ACT:W", "JSON:R"}},
-        {"server", "fault", {"CON:W", "ACT:W", "FAULT:SF"}},
-        {"server", "fault all", {"FAULT:SF"}},
-        {"server", "file-fault", {"PATH:W", "FAULT:SF"}},
-        {"server", "clear", {}},
-        {"echo", nullptr, {"TEXT:R"}},
-        {"shot", nullptr, {"FILE:W", "?NODE:W"}},
-        {"expect", "scene", {"NAME:W"}},
-        {"expect", "node", {"NAME:W"}},
-        {"expect", "no-node", {"NAME:W"}},
-        {"expect", "text", {"NAME:W", "TEXT:R"}},
-        {"expect", "store", {"KEY:W", "VALUE:R"}},
-        {"expect", "no-store", {"KEY:W"}},
-        {"expect", "file", {"PATH:W"}},
-        {"expect", "no-file", {"PATH:W"}},
-        {"expect", "event", {"NAME:W"}},
-        {"expect", "no-event", {"NAME:W"}},
-        {"expect", "call", {"METHOD:W"}},
-        {"expect", "no-call", {"METHOD:W"}},
-        {"expect", "dialog", {"TEXT:R"}},
-        {"expect", "no-dialog", {}},
-        {"expect", "analytics", {"NAME:W"}},
-        {"expect", "sound", {"FILE:W"}},
-        {"expect", "request", {"ROUTE:W"}},
-        {"expect", "no-request", {"ROUTE:W"}},
-        {"expect", "frame", {"HEX:X"}},
-        {"expect", "speed", {"CHANNEL:I", "VALUE:I"}},
-        {"expect", "program", {"STATE:running|stopped"}},
-        {"dump", "tree", {}},
-        {"dump", "store", {}},
-        {"dump", "events", {}},
-        {"dump", "calls", {}},
-        {"dump", "dialogs", {}},
-        {"dump", "frames", {}},
-        {"dump", "requests", {}},
-    };
-    return table;
-}
 
 struct Token {
     std::string text;
@@ -137,49 +59,6 @@ std::string restOfLine(const std::string& text, size_t offset) {
     return rest;
 }
 
-// The first words of the kinds of a command, each once, in table order.
-std::string kindsOf(const std::string& name) {
-    std::vector<std::string> kinds;
-    for (const Syntax& s : syntaxTable()) {
-        if (name != s.name || !s.kind) continue;
-        std::string first = s.kind;
-        first = first.substr(0, first.find(' '));
-        if (std::find(kinds.begin(), kinds.end(), first) == kinds.end()) kinds.push_back(first);
-    }
-    std::string text;
-    for (const std::string& kind : kinds) text += (text.empty() ? "" : ", ") + kind;
-    return text;
-}
-
-size_t wordsOf(const char* kind) {
-    return static_cast<size_t>(std::count(kind, kind + std::strlen(kind), ' ')) + 1;
-}
-
-// The kind whose words follow the command's name; the longest one that matches.
-const Syntax* findSyntax(const std::vector<Token>& tokens, bool& hasKinds) {
-    hasKinds = false;
-    const Syntax* best = nullptr;
-    size_t bestWords = 0;
-    for (const Syntax& s : syntaxTable()) {
-        if (tokens[0].text != s.name) continue;
-        if (!s.kind) return &s;
-        hasKinds = true;
-        std::stringstream words(s.kind);
-        std::string word;
-        size_t n = 0;
-        bool match = true;
-        while (match && words >> word) {
-            ++n;
-            match = n < tokens.size() && tokens[n].text == word;
-        }
-        if (match && n > bestWords) {
-            best = &s;
-            bestWords = n;
-        }
-    }
-    return best;
-}
-
 bool isByte(const std::string& text) {
     return ScenarioParser::isCount(text) && std::strtol(text.c_str(), nullptr, 10) <= 255;
 }
@@ -197,10 +76,31 @@ bool isDotted(const std::string& text, size_t parts) {
 
 bool checkWord(const std::string& word, const std::string& kind, const std::string& label, std::string& error) {
     bool good = true;
-    const char* need = "";
+    std::string need;
     if (kind == "T") {
         good = ScenarioParser::isNumber(word) && std::strtod(word.c_str(), nullptr) >= 0.0;
         need = "a number of 0 or more";
+        if (good && std::strtod(word.c_str(), nullptr) > ScenarioParser::kMaxSeconds) {
+            error = label + " must be at most " + std::to_string(static_cast<long>(ScenarioParser::kMaxSeconds)) +
+                    " seconds (a day), not " + word;
+            return false;
+        }
+    } else if (kind == "F") {
+        good = ScenarioParser::isCount(word);
+        need = "a whole number of 0 or more";
+        if (good && std::strtoll(word.c_str(), nullptr, 10) > ScenarioParser::kMaxFrames) {
+            error = label + " must be at most " + std::to_string(ScenarioParser::kMaxFrames) +
+                    " frames (a day), not " + word;
+            return false;
+        }
+    } else if (kind == "P") {
+        NodePath path;
+        std::string reason;
+        if (!NodePath::parse(word, path, reason)) {
+            error = label + ": " + reason;
+            return false;
+        }
+        return true;
     } else if (kind == "C") {
         good = ScenarioParser::isCount(word);
         need = "a whole number of 0 or more";
@@ -288,28 +188,32 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
     std::vector<Token> tokens;
     if (!tokenize(text, tokens, error)) return false;
 
+    const CommandTable& table = CommandTable::instance();
     const std::string& name = tokens[0].text;
-    bool hasKinds = false;
-    const Syntax* syntax = findSyntax(tokens, hasKinds);
-    if (!syntax) {
-        if (!hasKinds) {
+    std::vector<std::string> words;
+    for (const Token& token : tokens) words.push_back(token.text);
+    const CommandSpec* spec = table.match(words);
+    if (!spec) {
+        if (!table.isCommand(name)) {
             error = "unknown command \"" + name + "\"";
         } else if (tokens.size() < 2) {
-            error = name + " needs one of: " + kindsOf(name);
+            error = name + " needs one of: " + table.kindsOf(name);
         } else {
-            error = name + ": unknown kind \"" + tokens[1].text + "\" (one of: " + kindsOf(name) + ")";
+            error = name + ": unknown kind \"" + tokens[1].text + "\" (one of: " + table.kindsOf(name) + ")";
         }
         return false;
     }
 
-    std::string what = syntax->kind ? name + " " + syntax->kind : name;
+    const std::string what = spec->words;
     command.name = name;
+    command.spec = spec;
     size_t next = 1;
-    if (syntax->kind) {
-        command.args.push_back(syntax->kind);
-        next += wordsOf(syntax->kind);
+    if (what.size() > name.size()) {
+        const std::string kind = what.substr(name.size() + 1);
+        command.args.push_back(kind);
+        next += static_cast<size_t>(std::count(kind.begin(), kind.end(), ' ')) + 1;
     }
-    for (const char* pattern : syntax->words) {
+    for (const char* pattern : spec->params) {
         std::string word = pattern;
         const bool optional = word[0] == '?';
         if (optional) word = word.substr(1);
@@ -327,6 +231,19 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
             next = tokens.size();
             break;
         }
+        if (type == "E") {
+            const std::string check = restOfLine(text, tokens[next].offset);
+            auto parsed = std::make_shared<ScenarioCommand>();
+            std::string reason;
+            if (!parseLine("expect " + check, line, *parsed, reason)) {
+                error = what + ": " + reason;
+                return false;
+            }
+            command.args.push_back(check);
+            command.check = std::move(parsed);
+            next = tokens.size();
+            break;
+        }
         if (type == "X") {
             std::string hex;
             for (; next < tokens.size(); ++next) hex += (hex.empty() ? "" : " ") + tokens[next].text;
@@ -339,29 +256,32 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
             break;
         }
         if (fault) {
-            const size_t first = command.args.size();
+            const size_t firstFault = command.args.size();
             for (; next < tokens.size(); ++next) command.args.push_back(tokens[next].text);
-            const std::vector<std::string> fault(command.args.begin() + static_cast<std::ptrdiff_t>(first),
-                                                 command.args.end());
+            const std::vector<std::string> faultWords(command.args.begin() + static_cast<std::ptrdiff_t>(firstFault),
+                                                      command.args.end());
             std::string reason;
-            const bool good = type == "RF" ? FaultSpec::robot(fault, nullptr, reason)
-                                           : FaultSpec::server(fault, nullptr, reason);
+            const bool good = type == "RF" ? FaultSpec::robot(faultWords, nullptr, reason)
+                                           : FaultSpec::server(faultWords, nullptr, reason);
             if (!good) {
                 error = what + ": " + reason;
                 return false;
             }
             break;
         }
-        if (!checkWord(tokens[next].text, type, what + ": " + label, error)) return false;
+        if (type == "S") {
+            if (!HostSettings::isKnown(tokens[next].text)) {
+                error = what + ": unknown setting \"" + tokens[next].text + "\"";
+                return false;
+            }
+        } else if (!checkWord(tokens[next].text, type, what + ": " + label, error)) {
+            return false;
+        }
         command.args.push_back(tokens[next].text);
         ++next;
     }
     if (next < tokens.size()) {
         error = what + ": unexpected \"" + tokens[next].text + "\"";
-        return false;
-    }
-    if (name == "set" && !HostSettings::isKnown(command.args[0])) {
-        error = "set: unknown setting \"" + command.args[0] + "\"";
         return false;
     }
     return true;

@@ -6,7 +6,7 @@ packages=(
   rapidjson-dev libtinyxml2-dev libgif-dev libminizip-dev zlib1g-dev
   libcurl4-openssl-dev libssl-dev libpng-dev libcpp-httplib-dev
   libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
-  googletest libgtest-dev libgmock-dev libbenchmark-dev curl unzip
+  googletest libgtest-dev libgmock-dev libbenchmark-dev curl unzip time
 )
 missing=()
 for p in "${packages[@]}"; do

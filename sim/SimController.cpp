@@ -162,6 +162,8 @@ bool SimController::write(const uint8_t* bytes, size_t size) {
         record.problem = size < 10 ? SimMalformed::TooShort : SimMalformed::BadHeader;
     }
     received_.push_back(std::move(record));
+    ++receivedTotal_;
+    bound(received_);
 
     if (faults_.dropLinkAfterWrites >= 0) {
         if (faults_.dropLinkAfterWrites <= 1) {
@@ -183,10 +185,19 @@ void SimController::handleSpeed(SimReceived& record) {
     record.request = SimRequest::Speed;
     record.speed.time = now_;
     speeds_.push_back(record.speed);
+    bound(speeds_);
 }
 
 void SimController::recordDirect(SimRequest kind, int id, int value, int value2) {
     directs_.push_back(SimDirect{now_, kind, id, value, value2});
+    bound(directs_);
+}
+
+template <class T>
+void SimController::bound(std::vector<T>& records) const {
+    // Twice the limit before dropping, so each record is moved about once.
+    if (recordLimit_ == 0 || records.size() <= 2 * recordLimit_) return;
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(recordLimit_));
 }
 
 void SimController::handleFrame(SimReceived& record) {

@@ -93,6 +93,12 @@ public:
     const std::vector<SimSpeed>& speeds() const { return speeds_; }
     int rejectedWrites() const { return rejectedWrites_; }
     void clearRecords();
+    // Every write received so far, clears and the limit aside: where a reader's cursor stands
+    // when it has seen everything (the newest records are the last of received()).
+    uint64_t receivedTotal() const { return receivedTotal_; }
+    // 0 (the default) keeps every record; else at least the newest `keep` of each kind are kept
+    // and older ones dropped in batches, so a long run holds a bounded record.
+    void setRecordLimit(size_t keep) { recordLimit_ = keep; }
 
 private:
     struct Pending {
@@ -111,6 +117,8 @@ private:
     SimModule* findAssigned(int id);
     SimModule* findByIdentity(const uint8_t* identity);
     void recordDirect(SimRequest kind, int id, int value, int value2);
+    template <class T>
+    void bound(std::vector<T>& records) const;
 
     std::string name_ = "Orrin-RC01";
     std::string address_ = "C8:FD:19:4A:00:01";
@@ -136,6 +144,8 @@ private:
     std::vector<SimDirect> directs_;
     std::vector<SimSpeed> speeds_;
     int rejectedWrites_ = 0;
+    uint64_t receivedTotal_ = 0;
+    size_t recordLimit_ = 0;
 };
 
 }  // namespace sim

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/base/Director.h"
+#include "engine/base/WorkProgress.h"
+#include "engine/network/TransferOutcome.h"
 #include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 
@@ -27,7 +29,16 @@ DownloadTransfer::DownloadTransfer(std::shared_ptr<const DownloadTask> task, std
       claimKey_(std::move(claimKey)),
       tmpPath_(task_->storagePath + ".tmp"),
       connectTimeoutMs_(hints.connectTimeout * 1000L),
-      readTimeoutMs_(hints.readTimeout * 1000L) {}
+      readTimeoutMs_(hints.readTimeout * 1000L),
+      started_(std::chrono::steady_clock::now()) {
+    WorkProgress* progress = WorkProgress::getInstance();
+    if (progress->wanted()) progress->begin(task_->storagePath, progressLabel(task_->storagePath), "bytes", -1);
+}
+
+std::string DownloadTransfer::progressLabel(const std::string& storagePath) {
+    const size_t slash = storagePath.find_last_of('/');
+    return "download " + storagePath.substr(slash == std::string::npos ? 0 : slash + 1);
+}
 
 DownloadTransfer::~DownloadTransfer() {
     if (file_) std::fclose(file_);
@@ -123,7 +134,13 @@ void DownloadTransfer::finish(CURL* easy, const Result& result) {
     // A ".tmp" this task made and did not rename is of no use to anybody.
     if (createdTmp_ && (result.aborted || outcome.code != Downloader::kErrorNone)) std::remove(tmpPath_.c_str());
     worker_->release(claimKey_);
-    if (result.aborted) return;
+    if (result.aborted) {
+        if (WorkProgress::getInstance()->wanted()) {
+            Director::getInstance()->postToMainThread(
+                [path = task_->storagePath] { WorkProgress::getInstance()->end(path, false, "cancelled"); });
+        }
+        return;
+    }
     Director::getInstance()->postToMainThread([self = shared_from_this(), outcome] { self->deliverEnd(outcome); });
 }
 
@@ -134,15 +151,40 @@ void DownloadTransfer::deliverProgress() {
     if (total == reported_) return;
     const int64_t step = total - reported_;
     reported_ = total;
+    WorkProgress::getInstance()->advance(task_->storagePath, total, expected_);
     Downloader* owner = shared_->owner;
     if (!owner || shared_->cancelled) return;
     Downloader::ProgressCallback callback = owner->onTaskProgress;
     if (callback) callback(*task_, step, total, expected_);
 }
 
+std::string DownloadTransfer::describe(const Outcome& outcome) const {
+    switch (outcome.code) {
+        case Downloader::kErrorNone:
+            return "";
+        case Downloader::kErrorHttpStatus:
+            return "status " + std::to_string(outcome.internal);
+        case Downloader::kErrorNetwork: {
+            TransferOutcome seen;
+            seen.curlCode = outcome.internal;
+            seen.error = outcome.text;
+            seen.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+            return seen.failureReason();
+        }
+        default:
+            return outcome.text;
+    }
+}
+
 void DownloadTransfer::deliverEnd(const Outcome& outcome) {
     Downloader* owner = shared_->owner;
-    if (!owner || shared_->cancelled) return;
+    const bool cancelled = !owner || shared_->cancelled;
+    WorkProgress* progress = WorkProgress::getInstance();
+    if (progress->wanted()) {
+        progress->end(task_->storagePath, !cancelled && outcome.code == Downloader::kErrorNone,
+                      cancelled ? "cancelled" : describe(outcome));
+    }
+    if (cancelled) return;
     if (outcome.code == Downloader::kErrorNone) {
         Downloader::FileSuccessCallback callback = owner->onFileTaskSuccess;
         if (callback) callback(*task_);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,9 @@ public:
                      TransferWorker* worker, std::string claimKey, const Downloader::Hints& hints);
     ~DownloadTransfer() override;
 
+    // How a host shows the work of a download to `storagePath`: "download notice_1.png".
+    static std::string progressLabel(const std::string& storagePath);
+
     long connectTimeoutMs() const override { return connectTimeoutMs_; }
     long readTimeoutMs() const override { return readTimeoutMs_; }
     bool isCancelled() const override { return shared_->cancelled; }
@@ -41,6 +45,8 @@ private:
     Outcome judge(CURL* easy, const Result& result);
     void deliverProgress();
     void deliverEnd(const Outcome& outcome);
+    // What the outcome was, in the words of a host's trace ("status 404", "refused", ...).
+    std::string describe(const Outcome& outcome) const;
 
     std::shared_ptr<const DownloadTask> task_;
     std::shared_ptr<Downloader::Shared> shared_;
@@ -49,6 +55,7 @@ private:
     std::string tmpPath_;
     long connectTimeoutMs_;
     long readTimeoutMs_;
+    std::chrono::steady_clock::time_point started_;
 
     // Network thread.
     CURL* easy_ = nullptr;

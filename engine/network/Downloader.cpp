@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/Director.h"
+#include "engine/base/WorkProgress.h"
 #include "engine/network/DownloadTransfer.h"
 #include "engine/network/TransferWorker.h"
 
@@ -67,6 +68,12 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
 
 void Downloader::postError(std::shared_ptr<const DownloadTask> task, int code, int internal, const std::string& text) {
     Director::getInstance()->postToMainThread([shared = shared_, task, code, internal, text] {
+        // Refused before it began: a host still sees the app's side of it.
+        WorkProgress* progress = WorkProgress::getInstance();
+        if (progress->wanted()) {
+            progress->begin(task->storagePath, DownloadTransfer::progressLabel(task->storagePath), "bytes", -1);
+            progress->end(task->storagePath, false, text);
+        }
         if (!shared->owner || shared->cancelled) return;
         ErrorCallback callback = shared->owner->onTaskError;
         if (callback) callback(*task, code, internal, text);

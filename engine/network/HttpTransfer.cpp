@@ -1,6 +1,7 @@
 #include "engine/network/HttpTransfer.h"
 
 #include "engine/base/Director.h"
+#include "engine/network/TransferObserver.h"
 
 namespace engine {
 
@@ -13,7 +14,8 @@ HttpTransfer::HttpTransfer(std::shared_ptr<HttpRequest> request, std::shared_ptr
       type_(request_->getRequestType()),
       body_(request_->getRequestData()),
       headerLines_(request_->getHeaders()),
-      response_(std::make_shared<HttpResponse>(request_)) {}
+      response_(std::make_shared<HttpResponse>(request_)),
+      started_(std::chrono::steady_clock::now()) {}
 
 HttpTransfer::~HttpTransfer() {
     if (headers_) curl_slist_free_all(headers_);
@@ -96,8 +98,20 @@ void HttpTransfer::finish(CURL* easy, const Result& result) {
         response_->setSucceed(result.code == CURLE_OK);
         if (result.code != CURLE_OK) response_->setErrorBuffer(result.error);
     }
-    Director::getInstance()->postToMainThread([shared = shared_, request = request_, response = response_] {
+    std::shared_ptr<TransferOutcome> outcome;
+    if (TransferObserver::getInstance()->wanted()) {
+        outcome = std::make_shared<TransferOutcome>();
+        outcome->method = type_ == HttpRequest::Type::Post ? "POST" : "GET";
+        outcome->url = url_;
+        outcome->body.assign(body_.begin(), body_.end());
+        outcome->status = response_->getResponseCode();
+        outcome->curlCode = tooLarge_ ? CURLE_WRITE_ERROR : result.code;
+        outcome->error = response_->getErrorBuffer();
+        outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    }
+    Director::getInstance()->postToMainThread([shared = shared_, request = request_, response = response_, outcome] {
         if (request->isCancelled() || !shared->client) return;
+        if (outcome) TransferObserver::getInstance()->notify(*outcome);
         // A copy, so the callback may replace or clear the request's callback while it runs.
         HttpRequest::ResponseCallback callback = request->getResponseCallback();
         if (callback) callback(shared->client, response);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ private:
     std::shared_ptr<HttpResponse> response_;
     CURL* easy_ = nullptr;
     bool tooLarge_ = false;
+    // Sent: the app waits from here.
+    std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace engine

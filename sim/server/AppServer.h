@@ -68,10 +68,15 @@ public:
     void clearOverrides();
 
     std::vector<RecordedRequest> requests() const { return log_.snapshot(); }
+    // The requests from the `first`th on (0 for all), for readers that follow the record.
+    std::vector<RecordedRequest> requestsFrom(size_t first) const { return log_.snapshotFrom(first); }
     void clearRequests() { log_.clear(); }
     // True once `count` requests have arrived since the last clear.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     std::string dumpRequests(bool details = false) const { return log_.format(details); }
+
+    // The route of an API request: "<con>_<act>".
+    static std::string routeKey(const std::string& con, const std::string& act);
 
     // Decodes a field the app encoded (user_id, nick_name, content, contact_way).
     std::optional<std::string> decodeField(const std::string& text) const;
@@ -96,7 +101,6 @@ private:
     bool waitStall(int ms);
     void apply(Answer answer, httplib::Response& res);
 
-    static std::string routeKey(const std::string& con, const std::string& act);
 
     Config config_;
     DataFolder data_;

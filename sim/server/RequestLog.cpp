@@ -62,6 +62,12 @@ std::vector<RecordedRequest> RequestLog::snapshot() const {
     return requests_;
 }
 
+std::vector<RecordedRequest> RequestLog::snapshotFrom(size_t first) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (first >= requests_.size()) return {};
+    return {requests_.begin() + static_cast<std::ptrdiff_t>(first), requests_.end()};
+}
+
 size_t RequestLog::size() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_.size();

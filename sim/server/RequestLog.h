@@ -20,6 +20,8 @@ public:
     void finish(int sequence, int status, const std::string& outcome);
 
     std::vector<RecordedRequest> snapshot() const;
+    // The requests from the `first`th on.
+    std::vector<RecordedRequest> snapshotFrom(size_t first) const;
     size_t size() const;
     void clear();
     // True once `count` requests have arrived since the last clear, false on time-out.

@@ -11,6 +11,7 @@
 
 #include "core/AppSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkProgress.h"
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -41,6 +42,26 @@ struct ZipCloser {
     void operator()(void* zip) const { unzClose(zip); }
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
+
+// Tells a host how far an unpacking has come, by entries; ends it as failed unless told otherwise.
+class UnpackProgress {
+public:
+    UnpackProgress(const std::string& zipPath, size_t entries) : id_(zipPath), total_(static_cast<int64_t>(entries)) {
+        const size_t slash = lastSeparator(zipPath);
+        const std::string name = slash == std::string::npos ? zipPath : zipPath.substr(slash + 1);
+        engine::WorkProgress::getInstance()->begin(id_, "unpack " + name, "entries", total_);
+    }
+    ~UnpackProgress() { engine::WorkProgress::getInstance()->end(id_, ok_, ok_ ? "" : "failed"); }
+    UnpackProgress(const UnpackProgress&) = delete;
+    UnpackProgress& operator=(const UnpackProgress&) = delete;
+    void advance(size_t done) { engine::WorkProgress::getInstance()->advance(id_, static_cast<int64_t>(done), total_); }
+    void succeed() { ok_ = true; }
+
+private:
+    std::string id_;
+    int64_t total_;
+    bool ok_ = false;
+};
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -254,6 +275,7 @@ bool KelTool::unCompressInto(const std::string& path, const std::string& folder)
     }
     if (names.empty()) return true;
     if (unzGoToFirstFile(zip.get()) != UNZ_OK) return false;
+    UnpackProgress progress(path, names.size());
 
     std::vector<char> piece(kPieceSize);
     std::string madeFolder;  // the last folder known to exist
@@ -273,6 +295,8 @@ bool KelTool::unCompressInto(const std::string& path, const std::string& folder)
         }
         if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return false;
         if (!extractCurrentEntry(zip.get(), target, piece)) return false;
+        progress.advance(i + 1);
     }
+    progress.succeed();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandSpec.h"
 #include "host/ScenarioParser.h"
 
 using host::ScenarioCommand;
@@ -67,6 +68,16 @@ TEST(ScenarioParserTest, GoodLinesGiveTheirCommandAndArguments) {
         {"expect program stopped", "expect", {"program", "stopped"}},
         {"dump frames", "dump", {"frames"}},
         {"dump requests", "dump", {"requests"}},
+        {"wait 86400", "wait", {"86400"}},
+        {"frames 5184000", "frames", {"5184000"}},
+        {"tap panel/btn#2", "tap", {"panel/btn#2"}},
+        {"tap @CourseProgram/return", "tap", {"@CourseProgram/return"}},
+        {"type name Ada  Lovelace ", "type", {"name", "Ada  Lovelace"}},
+        {"type name \"\"", "type", {"name", ""}},
+        {"drag knob 300 -20", "drag", {"knob", "300", "-20"}},
+        {"drag-to knob 420 530 1.5", "drag-to", {"knob", "420", "530", "1.5"}},
+        {"slide volume 80", "slide", {"volume", "80"}},
+        {"until 2 dialog Disconnect it?", "until", {"2", "dialog Disconnect it?"}},
     };
     for (const GoodLine& row : table) {
         ScenarioCommand command;
@@ -76,6 +87,17 @@ TEST(ScenarioParserTest, GoodLinesGiveTheirCommandAndArguments) {
         EXPECT_EQ(command.args, row.args) << row.text;
         EXPECT_EQ(command.line, 4);
     }
+}
+
+TEST(ScenarioParserTest, UntilCarriesItsCheckParsedAsAnExpectLine) {
+    ScenarioCommand command;
+    std::string error;
+    ASSERT_TRUE(ScenarioParser::parseLine("until 1.5 text title Hello world", 3, command, error)) << error;
+    ASSERT_NE(command.check, nullptr);
+    EXPECT_EQ(command.check->name, "expect");
+    EXPECT_EQ(command.check->args, (std::vector<std::string>{"text", "title", "Hello world"}));
+    EXPECT_STREQ(command.check->spec->words, "expect text");
+    EXPECT_EQ(command.check->line, 3);
 }
 
 TEST(ScenarioParserTest, CommentsAndBlankLinesAreSkipped) {
@@ -105,7 +127,25 @@ TEST(ScenarioParserTest, BadLinesAreRefusedWithTheirReason) {
         {"frames 1.5", "a whole number of 0 or more"},
         {"frames -2", "a whole number of 0 or more"},
         {"frames 99999999999", "a whole number of 0 or more"},
-        {"tap", "NAME is missing"},
+        {"tap", "PATH is missing"},
+        {"wait 86400.5", "wait: SECONDS must be at most 86400 seconds (a day), not 86400.5"},
+        {"wait 100000000", "at most 86400 seconds (a day)"},
+        {"frames 5184001", "frames: N must be at most 5184000 frames (a day), not 5184001"},
+        {"tap a//b", "tap: PATH: \"a//b\" has an empty part"},
+        {"tap \"\"", "has an empty part"},
+        {"tap btn#0", "the N of NAME#N must be a whole number from 1, not \"0\""},
+        {"tap btn#", "the N of NAME#N must be a whole number from 1"},
+        {"tap panel/@Button", "a class (@) can only be the first part"},
+        {"tap @", "has an empty part"},
+        {"type name", "type: TEXT is missing"},
+        {"drag knob 1", "drag: DY is missing"},
+        {"drag knob 1 2 -1", "drag: SECONDS must be a number of 0 or more"},
+        {"slide volume -1", "slide: PERCENT must be a whole number of 0 or more"},
+        {"until 2", "until: CHECK is missing"},
+        {"until soon scene Home", "until: SECONDS must be a number of 0 or more"},
+        {"until 2 weather sunny", "until: expect: unknown kind \"weather\""},
+        {"until 2 scene", "until: expect scene: NAME is missing"},
+        {"until 2 node a//b", "until: expect node: PATH: \"a//b\" has an empty part"},
         {"shot", "FILE is missing"},
         {"shot a.png b c", "unexpected \"c\""},
         {"tap a b", "unexpected \"b\""},

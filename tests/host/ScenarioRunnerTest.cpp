@@ -27,9 +27,8 @@
 #include "net/DialogBridge.h"
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
-#include "support/EngineReset.h"
+#include "support/BareHost.h"
 #include "support/PngFiles.h"
-#include "support/TempFolder.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -45,16 +44,9 @@ namespace {
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostApp::Options options = HostApp::defaultOptions();
-        options.startServer = false;
-        options.plugRobot = false;
-        shots = testing_support::TempFolder::make("orrin-shots");
-        options.shotsDir = shots;
-        app = std::make_unique<HostApp>(options, out);
-        ASSERT_TRUE(app->setUp());
+        ASSERT_TRUE(host.ok());
 
         auto* director = engine::Director::getInstance();
-        director->setOpenGLView(engine::GLView::create("test"));
         scene = engine::Scene::create();
         Node* shelf = child(scene, "shelf");
         shelf->setVisible(false);
@@ -95,14 +87,6 @@ protected:
         director->runWithScene(scene);
     }
 
-    void TearDown() override {
-        std::filesystem::remove_all(shots);
-        app.reset();
-        testing_support::EngineReset::run();
-        engine::UserDefault::getInstance()->reset();
-        android::JavaLayer::getInstance()->reset();
-    }
-
     Node* child(Node* parent, const std::string& name) {
         Node* node = Node::create();
         node->setName(name);
@@ -114,17 +98,14 @@ protected:
         return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
     }
 
-    int run(const std::string& text) {
-        ScenarioRunner runner(*app);
-        runner.setLaunchesByItself(false);
-        return runner.runText(text);
-    }
+    int run(const std::string& text) { return host.run(text); }
 
-    bool printed(const std::string& text) const { return out.str().find(text) != std::string::npos; }
+    bool printed(const std::string& text) const { return host.printed(text); }
 
-    std::ostringstream out;
-    std::string shots;
-    std::unique_ptr<HostApp> app;
+    testing_support::BareHost host;
+    std::ostringstream& out = host.out;
+    HostApp* app = &host.app();
+    const std::string shots = host.shotsDir();
     engine::Scene* scene = nullptr;
     Node* button = nullptr;
     engine::Label* title = nullptr;
@@ -437,6 +418,23 @@ TEST_F(ScenarioRunnerTest, ABadScenarioRunsNothingAndReportsEveryBadLine) {
     ScenarioRunner runner(*app);
     EXPECT_EQ(runner.runFile(app->writablePath() + "missing.txt"), ScenarioRunner::kBadScenario);
     EXPECT_TRUE(printed("ERROR: cannot read the scenario"));
+    // A folder opens as a file would, and reads as nothing: never an empty scenario that passes.
+    EXPECT_EQ(runner.runFile(app->writablePath()), ScenarioRunner::kBadScenario);
+    EXPECT_TRUE(printed("ERROR: the scenario " + app->writablePath() + " is a folder"));
+    EXPECT_FALSE(printed("scenario finished"));
+}
+
+TEST_F(ScenarioRunnerTest, TheStoreDumpMasksTheStoredUser) {
+    EXPECT_EQ(run("store uid 4242\nstore uuid u-7f3a-secret\nstore uname Ada Lovelace\nstore upic http://pics/ada.png\n"
+                  "store utype 4\ndump store\nstore uuid \"\"\ndump store\n"),
+              0);
+    EXPECT_TRUE(printed("--- dump store (line 6)\nuid = ***\nuname = ***\nupic = ***\nutype = 4\nuuid = ***\n---"))
+        << out.str();
+    // No uuid (a visitor) shows as such.
+    EXPECT_TRUE(printed("--- dump store (line 8)\nuid = ***\nuname = ***\nupic = ***\nutype = 4\nuuid = \n---"));
+    for (const char* personal : {"4242", "u-7f3a-secret", "Ada Lovelace", "pics/ada"}) {
+        EXPECT_FALSE(printed(std::string("= ") + personal)) << personal;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -285,6 +287,58 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     std::filesystem::remove_all(shots);
 }
 
+TEST_F(WholeAppScenarioTest, TheTraceShowsTheAppsSideOfEveryRequest) {
+    start(true);
+    EXPECT_EQ(run("server fault FirmZanUpdate check_update refuse\nserver file-fault /notice/n1.png status 404\n"
+                  "wait 3.5\n"),
+              0)
+        << out.str();
+    for (const char* line : {"] net POST FirmZanUpdate_check_update refused\n", "] net POST NoticeZan_zan_notice answered 200\n",
+                             "] download notice_1.png started\n", "] download notice_1.png failed (status 404)\n"}) {
+        EXPECT_TRUE(printed(line)) << line << out.str();
+    }
+}
+
+TEST_F(WholeAppScenarioTest, WhileATransferIsInFlightFramesFollowTheWallClock) {
+    // A reply a second late reaches the app about a second later on the clock too (never more),
+    // as on a phone, where a clock racing ahead would see it within the frame it was sent in.
+    start(true);
+    EXPECT_EQ(run("server fault NoticeZan zan_notice stall 1000\nwait 3\nwait 1.5\n"), 0) << out.str();
+    const size_t at = out.str().find("] net POST NoticeZan_zan_notice answered 200\n");
+    ASSERT_NE(at, std::string::npos) << out.str();
+    const double time = std::strtod(out.str().c_str() + out.str().rfind('[', at) + 1, nullptr);
+    EXPECT_GT(time, 3.3) << out.str();
+    EXPECT_LE(time, 4.1) << out.str();
+}
+
+// The trace is what people paste into bug reports: a whole demo run with a signed-in user shows
+// neither the signing suffix nor the user's personal fields.
+TEST_F(WholeAppScenarioTest, AWholeDemoTraceKeepsTheSigningSuffixAndTheStoredUserOut) {
+    std::ifstream in(std::string(ORRIN_RES_DIR) + "/scenarios/demo.txt");
+    std::string demo;
+    for (std::string line; std::getline(in, line);) {
+        // With a user stored the app logs in again at start-up.
+        if (line.rfind("expect no-request LoginZan_user_login", 0) != 0) demo += line + "\n";
+    }
+    // The picture's address is refused at once: nothing leaves the machine.
+    const std::vector<std::string> personal = {"user-4242", "u-7f3a-91c2-secret", "AdaLovelace",
+                                               "http://127.0.0.1:1/pics/ada-4242.png"};
+    const std::string user = "store uid " + personal[0] + "\nstore uuid " + personal[1] + "\nstore uname " + personal[2] +
+                             "\nstore upic " + personal[3] + "\nstore utype 4\n";
+    start(true, testing_support::TempFolder::make("orrin-trace-shots"));
+    EXPECT_EQ(run(user + demo + "dump store\ndump events\n"), 0) << out.str();
+    std::filesystem::remove_all(shots);
+    EXPECT_TRUE(printed("request POST LoginZan_user_login"));
+    const std::string trace = out.str();
+    const std::string suffix = AppSettings::getInstance()->getSigningSuffix();
+    ASSERT_FALSE(suffix.empty());
+    EXPECT_EQ(trace.find(suffix), std::string::npos);
+    for (const std::string& field : personal) {
+        const size_t at = trace.find(field);
+        EXPECT_EQ(at, std::string::npos) << field << " in: " << trace.substr(at == std::string::npos ? 0 : (at > 200 ? at - 200 : 0), 300);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -316,6 +370,26 @@ TEST_F(WholeAppScenarioTest, AProgramFileDrivesTheMotorOfItsColour) {
     EXPECT_EQ(run(scenario), 0) << out.str();
     EXPECT_TRUE(printed("app listed 2 modules")) << out.str();
     EXPECT_TRUE(printed("program load res/scenarios/programs/motor.json: 3 blocks")) << out.str();
+}
+
+TEST_F(WholeAppScenarioTest, ListingModulesWaitsAsLongAsTheAppsOwnRetriesDo) {
+    // Six module queries go unanswered: the seventh send, 2.2 s on, is answered within the ten sends
+    // the app makes. Ten unanswered: the app gives the query up, and so does the host.
+    struct Case {
+        const char* fault;
+        int exit;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"robot fault drop 6\n", 0, "note app listed 1 modules"},
+                          Case{"robot fault drop 10\n", 1, "FAIL line 6: app listModules: module 1: no module reply"}}) {
+        out.str("");
+        app.reset();
+        start(true);
+        const std::string scenario = std::string("robot module 17091 3\nlaunch\nrobot connect\nwait 1\n") + c.fault +
+                                     "app listModules\n";
+        EXPECT_EQ(run(scenario), c.exit) << out.str();
+        EXPECT_TRUE(printed(c.printed)) << out.str();
+    }
 }
 
 TEST_F(WholeAppScenarioTest, AProgramThatCannotBeLoadedFails) {

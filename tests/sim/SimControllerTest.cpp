@@ -436,3 +436,22 @@ TEST_F(SimControllerTest, ExtensionTakesFramesTheControllerDoesNotKnow) {
     EXPECT_EQ(robot.received().back().request, sim::SimRequest::Extension);
     EXPECT_EQ(send(kKeepAlive), Strings{kKeepAliveReply}) << "other frames keep their built-in answers";
 }
+
+TEST_F(SimControllerTest, ABoundedRecordKeepsTheNewestAndCountsEveryWrite) {
+    connect();
+    robot.setRecordLimit(4);
+    for (int i = 0; i < 20; ++i) {
+        const uint8_t speed[] = {0x91, static_cast<uint8_t>(i)};
+        ASSERT_TRUE(robot.write(speed, sizeof speed));
+    }
+    EXPECT_EQ(robot.receivedTotal(), 20u);
+    EXPECT_GE(robot.received().size(), 4u);
+    EXPECT_LE(robot.received().size(), 8u);
+    EXPECT_EQ(robot.received().back().bytes, (std::vector<uint8_t>{0x91, 19}));
+    EXPECT_LE(robot.speeds().size(), 8u);
+    EXPECT_EQ(robot.received().back().request, sim::SimRequest::Speed);
+    EXPECT_EQ(robot.speeds().back().code, robot.received().back().speed.code);
+    robot.clearRecords();
+    EXPECT_TRUE(robot.received().empty());
+    EXPECT_EQ(robot.receivedTotal(), 20u);
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WorkProgress.h"
 #include "engine/network/Downloader.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoopWaiter.h"
@@ -500,4 +501,48 @@ TEST_F(DownloaderTest, FireAndForgetDownloaderOwnedByItsCallbacksIsFreedAfterwar
     ASSERT_TRUE(MainLoopWaiter::waitUntil([&] { return done; }));
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(readFile(path("a.png")), "a");
+}
+
+TEST_F(DownloaderTest, AHostHearsEachDownloadBeginAdvanceAndEndInItsOwnWords) {
+    LoopbackServer server;
+    const std::string body = pattern(200000);
+    server.http().Get("/pack.zip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/zip");
+    });
+    server.http().Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.start();
+    using Phase = engine::WorkProgress::Phase;
+    struct Told {
+        std::vector<std::string> lines;
+        int64_t done = 0;
+    } told;
+    engine::WorkProgress::getInstance()->setObserver([&](const engine::WorkProgress::Report& r) {
+        if (r.phase == Phase::Begin) told.lines.push_back("begin " + r.label + " " + r.unit);
+        if (r.phase == Phase::Advance) told.done = r.done;
+        if (r.phase == Phase::End) told.lines.push_back(r.ok ? "done" : "failed: " + r.outcome);
+    });
+    struct Case {
+        std::string url;
+        std::vector<std::string> lines;
+        int64_t done;  // the last figure told
+    };
+    const std::vector<Case> table = {
+        {server.url("/pack.zip"), {"begin download 1.zip bytes", "done"}, 200000},
+        {server.url("/missing"), {"begin download 1.zip bytes", "failed: status 404"}, 0},
+        {"http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/x",
+         {"begin download 1.zip bytes", "failed: refused"}, 0},
+        {"", {"begin download 1.zip bytes", "failed: empty address or storage path"}, 0},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.url);
+        told = Told();
+        Downloader downloader(quickHints());
+        Recorder rec;
+        rec.attach(downloader);
+        downloader.createDownloadFileTask(c.url, path("1.zip").string());
+        ASSERT_TRUE(rec.wait());
+        EXPECT_EQ(told.lines, c.lines);
+        EXPECT_EQ(told.done, c.done);
+    }
+    engine::WorkProgress::getInstance()->setObserver(nullptr);
 }

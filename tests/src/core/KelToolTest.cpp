@@ -12,6 +12,7 @@
 
 #include "AppCoreFixture.h"
 #include "core/KelTool.h"
+#include "engine/base/WorkProgress.h"
 #include "engine/crypto/Md5.h"
 #include "engine/scene/Node.h"
 
@@ -250,4 +251,22 @@ TEST_F(KelToolTest, CorruptEntryFailsAndLeavesTheOlderFileWhole) {
     EXPECT_FALSE(KelTool::unCompress(zip, ""));
     EXPECT_EQ(readFile(folder_ + "b.txt"), "old contents");
     EXPECT_EQ(tree(folder_), (std::vector<std::string>{"b.txt", "pack.zip"}));
+}
+
+TEST_F(KelToolTest, UnpackingTellsHowFarItHasComeByEntries) {
+    using Phase = engine::WorkProgress::Phase;
+    std::vector<std::string> told;
+    engine::WorkProgress::getInstance()->setObserver([&](const engine::WorkProgress::Report& r) {
+        if (r.phase == Phase::Begin) told.push_back("begin " + r.label + " " + std::to_string(r.total) + " " + r.unit);
+        if (r.phase == Phase::Advance) told.push_back("advance " + std::to_string(r.done));
+        if (r.phase == Phase::End) told.push_back(r.ok ? "done" : "failed");
+    });
+    const std::string zip = folder_ + "pack.zip";
+    ASSERT_TRUE(writeZip(zip, {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
+    EXPECT_TRUE(KelTool::unCompress(zip, ""));
+    ASSERT_TRUE(writeZip(zip, {{"a.txt", "a"}, {"../b.txt", "b"}}));
+    EXPECT_FALSE(KelTool::unCompress(zip, ""));  // refused before anything began
+    engine::WorkProgress::getInstance()->setObserver(nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"begin unpack pack.zip 3 entries", "advance 1", "advance 2", "advance 3",
+                                              "done"}));
 }

@@ -1,0 +1,220 @@
+#include "host/commands/AppCommands.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "android/standins/SimRadio.h"
+#include "ble/BleReplyMessageData.h"
+#include "ble/BlueDataManager.h"
+#include "core/CommonManager.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/platform/UserDefault.h"
+#include "host/HostApp.h"
+#include "host/HostSettings.h"
+#include "host/ScenarioCommand.h"
+#include "host/commands/CommandSupport.h"
+#include "programming/workspace/ProgramControl.h"
+
+namespace host {
+
+namespace {
+
+using Phase = CommandSpec::Phase;
+
+bool launch(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    if (app.launch()) return true;
+    failure = "launch: the launch callback failed";
+    return false;
+}
+
+bool background(HostApp& app, const ScenarioCommand&, std::string&) {
+    app.enterBackground();
+    return true;
+}
+
+bool foreground(HostApp& app, const ScenarioCommand&, std::string&) {
+    app.enterForeground();
+    return true;
+}
+
+bool set(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    return HostSettings::apply(command.args[0], command.args[1], app.robot(), failure);
+}
+
+bool store(HostApp&, const ScenarioCommand& command, std::string&) {
+    // Kept as text; the store converts when the app reads a number or a switch.
+    engine::UserDefault::getInstance()->setStringForKey(command.args[0], command.args[1]);
+    return true;
+}
+
+bool initBlue(HostApp& app, const ScenarioCommand&, std::string&) {
+    CommonManager::getInstance()->initBlue();
+    app.log().poll();
+    return true;
+}
+
+bool changeVoice(HostApp& app, const ScenarioCommand& command, std::string&) {
+    CommonManager::getInstance()->changeVoice(CommandSupport::whole(command.args[1]));
+    app.log().poll();
+    return true;
+}
+
+bool changeSpeed(HostApp& app, const ScenarioCommand& command, std::string&) {
+    CommonManager::getInstance()->changeSpeed(CommandSupport::whole(command.args[1]), CommandSupport::whole(command.args[2]));
+    app.log().poll();
+    return true;
+}
+
+// Frames until the robot's reply of that key reached the app; its bytes. Empty once the app gave
+// the request up (its "timeOut" for the request's reply type) or, at the latest, when the app's own
+// retry window has passed: its sends, each with its reply wait and its pause, a few frames more.
+std::vector<unsigned char> awaitReply(HostApp& app, int key) {
+    const std::vector<BleData> queue = BlueDataManager::getInstance()->getQueue();
+    const BleData asked = queue.empty() ? BleData() : queue.back();
+    const double perSend = static_cast<double>(asked.maxTimeOut + asked.delay) + 2 * HostApp::kFrameSeconds;
+    const double window = std::max(1, asked.retry) * perSend + 0.5;
+    const auto frames = static_cast<int>(std::ceil(window / HostApp::kFrameSeconds));
+
+    std::vector<unsigned char> found;
+    bool givenUp = false;
+    const std::string type = std::to_string(asked.replyType);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto* replies = dispatcher->addCustomEventListener("ReceiveData", [&found, key](engine::EventCustom* e) {
+        const auto* data = static_cast<const unsigned char*>(e->getUserData());
+        // The app checked the frame: its length byte covers it.
+        if (!data || data[2] < 10 || !found.empty()) return;
+        if (data[7] * 10000 + data[9] == key) found.assign(data, data + data[2]);
+    });
+    auto* timeOuts = dispatcher->addCustomEventListener("timeOut", [&givenUp, &type](engine::EventCustom* e) {
+        const auto* text = static_cast<const char*>(e->getUserData());
+        if (text && type == text) givenUp = true;
+    });
+    replies->retain();
+    timeOuts->retain();
+    for (int i = 0; i < frames && found.empty() && !givenUp; ++i) app.stepFrame();
+    dispatcher->removeEventListener(replies);
+    dispatcher->removeEventListener(timeOuts);
+    replies->release();
+    timeOuts->release();
+    return found;
+}
+
+// What the connection screen does once the link is up, per module of the controller in turn: the
+// query, the numbering and the colour, each answered before the next goes out.
+bool listModules(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    android::SimRadio* robot = app.robot();
+    if (!robot) {
+        failure = "app listModules: the simulated robot is not plugged in";
+        return false;
+    }
+    CommonManager* common = CommonManager::getInstance();
+    BlueDataManager* data = BlueDataManager::getInstance();
+    const int count = static_cast<int>(robot->controller().modules().size());
+    for (int id = 1; id <= count; ++id) {
+        const std::string which = "app listModules: module " + std::to_string(id) + ": ";
+        data->query();
+        const std::vector<unsigned char> identity = awaitReply(app, 10002);
+        if (identity.size() < 17) {
+            failure = which + "no module reply";
+            return false;
+        }
+        BleReplyMessageData record;
+        record.createMessageData(identity.data(), static_cast<int>(identity.size()));
+        if (!common->addDevice(record)) {
+            failure = which + "the app did not take it";
+            return false;
+        }
+        data->setId(id, identity.data() + 10);
+        if (awaitReply(app, 10004).empty()) {
+            failure = which + "no reply to its numbering";
+            return false;
+        }
+        data->getColor(id);
+        const std::vector<unsigned char> colour = awaitReply(app, 10006);
+        if (colour.empty()) {
+            failure = which + "no colour reply";
+            return false;
+        }
+        BleReplyMessageData colourRecord;
+        colourRecord.createMessageData(colour.data(), static_cast<int>(colour.size()));
+        common->changeColor(colourRecord);
+    }
+    app.log().add("note", "app listed " + std::to_string(common->getId()) + " modules");
+    return true;
+}
+
+bool programLoad(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    std::string path = command.args[1];
+    if (!std::filesystem::path(path).is_absolute() && !app.resourceRoot().empty()) {
+        path = (std::filesystem::path(app.resourceRoot()) / path).string();
+    }
+    if (!ProgramControl::loadFile(path)) {
+        failure = "program load: " + command.args[1] + " cannot be read or holds no block";
+        return false;
+    }
+    app.log().add("note", "program load " + command.args[1] + ": " + std::to_string(ProgramControl::blockCount()) +
+                              " blocks");
+    return true;
+}
+
+bool programRun(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    if (!ProgramControl::screen()) {
+        failure = "program run: no running scene";
+        return false;
+    }
+    ProgramControl::run();
+    app.log().add("note", "program run");
+    return true;
+}
+
+bool programStop(HostApp& app, const ScenarioCommand&, std::string&) {
+    ProgramControl::stop();
+    app.log().add("note", "program stop");
+    return true;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> AppCommands::table() {
+    return {
+        {"launch", {}, Phase::App, &launch, "",
+         "runs the platform start-up hook and the launch callback; a second `launch` is the activity created again "
+         "in the same process"},
+        {"background", {}, Phase::App, &background, "",
+         "the app goes to the background (frame loop stops: frames pass on the clock but the app does not step)"},
+        {"foreground", {}, Phase::App, &foreground, "", "it comes back"},
+        {"set", {"NAME:S", "VALUE:R"}, Phase::Setup, &set, "speech move forward",
+         "sets an answer of the Java layer or the host (the settings below)"},
+        {"store", {"KEY:W", "VALUE:R"}, Phase::Setup, &store, "uuid \"\"",
+         "writes the key-value store (as text; the store converts when the app reads a number or a switch). Before "
+         "the launch it is what the app finds on its first start"},
+        {"app initBlue", {}, Phase::App, &initBlue, "",
+         "the title bar's Bluetooth button: `CommonManager::initBlue` (phone checks, the disconnect dialog or the "
+         "connection screens)"},
+        {"app changeVoice", {"VALUE:B"}, Phase::App, &changeVoice, "5",
+         "`CommonManager::changeVoice`: the controller's volume frame, written at once (VALUE 0 to 255)"},
+        {"app changeSpeed", {"PORT:I", "SPEED:I"}, Phase::App, &changeSpeed, "2 150",
+         "`CommonManager::changeSpeed`: a raw speed message queued for channel PORT, SPEED the code as carried "
+         "(above 100 is forward: 150 is +50)"},
+        {"app listModules", {}, Phase::App, &listModules, "",
+         "what the connection screen does once the link is up, per module of the simulated controller in turn: the "
+         "module query, `CommonManager::addDevice` with the reply, the numbering (`setId`) and the colour read "
+         "(`changeColor` with the reply), each reply awaited before the next request as long as the app itself "
+         "would: its sends, each with its reply wait and pause (the query's ten sends of 0.3 s), or until the app "
+         "gives the request up. Fails naming the module whose reply did not come or that the app did not take"},
+        {"program load", {"FILE:R"}, Phase::App, &programLoad, "res/scenarios/programs/motor.json",
+         "puts the program JSON of FILE on the canvas, replacing what is there: FILE is absolute or relative to the "
+         "resource root. Fails, the canvas left as it was, when the file cannot be read or holds no block"},
+        {"program run", {}, Phase::App, &programRun, "",
+         "starts the canvas program, as the run button does once its checks have passed; the screen's 0.1 s tick "
+         "steps it from the next frame on. Motor blocks reach the robot only for modules the app has listed (`app "
+         "listModules`)"},
+        {"program stop", {}, Phase::App, &programStop, "",
+         "stops it: speed code 0 on channel 0 when the robot is connected; nothing when none runs"},
+    };
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "host/CommandSpec.h"
+
+namespace host {
+
+// The phone and the app: launch, background, settings, the store, the app's own entries and its
+// block programs.
+class AppCommands {
+public:
+    static std::vector<CommandSpec> table();
+};
+
+}  // namespace host

@@ -1,0 +1,276 @@
+#include "host/commands/CheckCommands.h"
+
+#include <filesystem>
+
+#include "android/JavaLayer.h"
+#include "android/standins/SimRadio.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "host/HostApp.h"
+#include "host/NodePath.h"
+#include "host/NodeQuery.h"
+#include "host/ScenarioCommand.h"
+#include "host/ScenarioParser.h"
+#include "host/commands/CommandSupport.h"
+#include "programming/workspace/ProgramControl.h"
+#include "sim/SimFrameDump.h"
+#include "sim/server/AppServer.h"
+
+namespace host {
+
+namespace {
+
+using Phase = CommandSpec::Phase;
+
+bool scene(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    engine::Scene* running = CommandSupport::runningScene();
+    if (running && NodeQuery::isClass(running, command.args[1])) return true;
+    failure = "expected scene " + command.args[1] + ", the running scene is " +
+              (running ? NodeQuery::className(running) : std::string("none"));
+    return false;
+}
+
+bool node(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    return NodePath::find(CommandSupport::runningScene(), command.args[1], true, failure) != nullptr;
+}
+
+bool noNode(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    std::string unused;
+    if (!NodePath::find(CommandSupport::runningScene(), command.args[1], true, unused)) return true;
+    failure = "a visible node named \"" + command.args[1] + "\" is on the scene";
+    return false;
+}
+
+bool text(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const std::string& path = command.args[1];
+    engine::Node* found = NodePath::find(CommandSupport::runningScene(), path, false, failure);
+    if (!found) return false;
+    auto shown = NodeQuery::textOf(found);
+    if (!shown) {
+        failure = "node \"" + path + "\" (" + NodeQuery::className(found) + ") has no text";
+        return false;
+    }
+    if (*shown == command.args[2]) return true;
+    failure = "node \"" + path + "\" shows \"" + *shown + "\", expected \"" + command.args[2] + "\"";
+    return false;
+}
+
+bool store(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    auto* values = engine::UserDefault::getInstance();
+    const std::string& key = command.args[1];
+    if (!values->hasKey(key)) {
+        failure = "the store has no \"" + key + "\"";
+        return false;
+    }
+    const std::string value = values->getStringForKey(key);
+    if (value == command.args[2]) return true;
+    failure = "the store holds \"" + value + "\" for \"" + key + "\", expected \"" + command.args[2] + "\"";
+    return false;
+}
+
+bool noStore(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    if (!engine::UserDefault::getInstance()->hasKey(command.args[1])) return true;
+    failure = "the store has \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool writablePathOf(HostApp& app, const std::string& path, std::string& full, std::string& failure) {
+    return CommandSupport::pathInside(app.writablePath(), "the writable folder", path, full, failure);
+}
+
+bool file(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    std::string full;
+    if (!writablePathOf(app, command.args[1], full, failure)) return false;
+    if (std::filesystem::exists(full)) return true;
+    failure = "no " + command.args[1] + " in the writable folder";
+    return false;
+}
+
+bool noFile(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    std::string full;
+    if (!writablePathOf(app, command.args[1], full, failure)) return false;
+    if (!std::filesystem::exists(full)) return true;
+    failure = command.args[1] + " is in the writable folder";
+    return false;
+}
+
+bool event(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (app.log().hasEvent(command.args[1])) return true;
+    failure = "no custom event \"" + command.args[1] + "\" was dispatched";
+    return false;
+}
+
+bool noEvent(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (!app.log().hasEvent(command.args[1])) return true;
+    failure = "the custom event \"" + command.args[1] + "\" was dispatched";
+    return false;
+}
+
+// Calls of CLASS.METHOD so far; false with the failure for a name that is not CLASS.METHOD.
+bool callCount(const std::string& method, size_t& count, std::string& failure) {
+    const size_t dot = method.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == method.size()) {
+        failure = "\"" + method + "\" is not CLASS.METHOD";
+        return false;
+    }
+    count = android::JavaLayer::getInstance()->registry().countCalls(method.substr(0, dot), method.substr(dot + 1));
+    return true;
+}
+
+bool call(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!callCount(command.args[1], count, failure)) return false;
+    if (count > 0) return true;
+    failure = "Java was not called: " + command.args[1];
+    return false;
+}
+
+bool noCall(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!callCount(command.args[1], count, failure)) return false;
+    if (count == 0) return true;
+    failure = "Java was called " + std::to_string(count) + " times: " + command.args[1];
+    return false;
+}
+
+bool dialog(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (app.dialogs().has(command.args[1], app.now())) return true;
+    failure = "no dialog shown with \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool noDialog(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    for (const auto& shown : app.dialogs().dialogs(app.now())) {
+        if (shown.open) {
+            failure = "a dialog is open: " + DialogRecorder::describe(shown);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool analytics(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    for (const auto& recorded : android::JavaLayer::getInstance()->dataTolstatHelper().events()) {
+        if (recorded.name == command.args[1]) return true;
+    }
+    failure = "no analytics event \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool sound(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (app.log().hasSound(command.args[1])) return true;
+    failure = "no sound played with \"" + command.args[1] + "\"";
+    return false;
+}
+
+// Requests the local server got on that route; false when no server runs.
+bool serverRequests(HostApp& app, const std::string& route, size_t& count, std::string& failure) {
+    if (!app.server()) {
+        failure = "the local server is not running";
+        return false;
+    }
+    count = 0;
+    for (const auto& request : app.server()->requests()) {
+        if (request.route == route) ++count;
+    }
+    return true;
+}
+
+bool request(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!serverRequests(app, command.args[1], count, failure)) return false;
+    if (count > 0) return true;
+    failure = "the local server got no request " + command.args[1];
+    return false;
+}
+
+bool noRequest(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!serverRequests(app, command.args[1], count, failure)) return false;
+    if (count == 0) return true;
+    failure = "the local server got " + std::to_string(count) + " requests " + command.args[1];
+    return false;
+}
+
+bool robotPlugged(HostApp& app, std::string& failure) {
+    if (app.robot()) return true;
+    failure = "the simulated robot is not plugged in";
+    return false;
+}
+
+bool frame(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (!robotPlugged(app, failure)) return false;
+    std::vector<uint8_t> bytes;
+    ScenarioParser::parseHex(command.args[1], bytes);
+    if (app.robotReceived(bytes)) return true;
+    failure = "the robot received no frame " + sim::SimFrameDump::hex(bytes) + " (" +
+              std::to_string(app.robotFramesTotal()) + " frames received)";
+    return false;
+}
+
+bool speed(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (!robotPlugged(app, failure)) return false;
+    const int channel = CommandSupport::whole(command.args[1]);
+    const int value = CommandSupport::whole(command.args[2]);
+    std::string seen;
+    for (const auto& [seenChannel, seenValue] : app.robotSpeeds()) {
+        if (seenChannel == channel && seenValue == value) return true;
+        seen += (seen.empty() ? "" : ", ") + std::to_string(seenChannel) + "/" + std::to_string(seenValue);
+    }
+    failure = "the robot received no speed message channel " + command.args[1] + " value " + command.args[2] +
+              " (received channel/value: " + (seen.empty() ? "none" : seen) + ")";
+    return false;
+}
+
+bool program(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const bool running = ProgramControl::isRunning();
+    if (running == (command.args[1] == "running")) return true;
+    failure = std::string("the program is ") + (running ? "running" : "stopped");
+    return false;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> CheckCommands::table() {
+    return {
+        {"expect scene", {"NAME:W"}, Phase::App, &scene, "SplashScene",
+         "the running scene's class is NAME: its C++ class name as the compiler gives it (`typeid`, demangled), "
+         "with or without its namespaces (`SplashScene`, `Scene`, `engine::Scene`)"},
+        {"expect node", {"PATH:P"}, Phase::App, &node, "@PopMenu/ok", "a visible node is at PATH (as `tap` finds it)"},
+        {"expect no-node", {"PATH:P"}, Phase::App, &noNode, "loading", "no visible node is"},
+        {"expect text", {"PATH:P", "TEXT:R"}, Phase::App, &text, "title Hello world",
+         "the node at PATH (visible or not) shows TEXT: a label's or text widget's string, a button's title"},
+        {"expect store", {"KEY:W", "VALUE:R"}, Phase::App, &store, "language 2",
+         "the store has KEY and its value as text is VALUE (a switch reads `true`/`false`)"},
+        {"expect no-store", {"KEY:W"}, Phase::App, &noStore, "region", "the store has no KEY"},
+        {"expect file", {"PATH:W"}, Phase::App, &file, "course/base/",
+         "PATH (a file or folder, relative) exists under the writable folder; a path that is absolute or climbs out "
+         "with `..` fails"},
+        {"expect no-file", {"PATH:W"}, Phase::App, &noFile, "notice/notice_1.png", "it does not"},
+        {"expect event", {"NAME:W"}, Phase::App, &event, "checkNotice", "the custom event NAME was dispatched so far"},
+        {"expect no-event", {"NAME:W"}, Phase::App, &noEvent, "deviceConnected", "it was not"},
+        {"expect call", {"METHOD:W"}, Phase::App, &call, "BluetoothUtils.disconnect",
+         "native code called that Java method (CLASS.METHOD); CLASS is the plain class name (`BluetoothUtils`) or "
+         "its path in the package (`cpp/BluetoothUtils`)"},
+        {"expect no-call", {"METHOD:W"}, Phase::App, &noCall, "cpp/BluetoothUtils.connect", "it did not"},
+        {"expect dialog", {"TEXT:R"}, Phase::App, &dialog, "Disconnect it?",
+         "a dialog was shown, or is on the running scene now, whose title, text or node name contains TEXT"},
+        {"expect no-dialog", {}, Phase::App, &noDialog, "",
+         "no dialog is open: no `PopMenu` on the running scene (every one shown was answered, filled anew or "
+         "removed)"},
+        {"expect analytics", {"NAME:W"}, Phase::App, &analytics, "splash", "an analytics event named NAME was recorded"},
+        {"expect sound", {"FILE:W"}, Phase::App, &sound, "none.wav", "a sound whose file contains FILE was played"},
+        {"expect request", {"ROUTE:W"}, Phase::App, &request, "NoticeZan_zan_notice",
+         "the local server got a request on ROUTE: `<con>_<act>` for the API (`NoticeZan_zan_notice`) or the file "
+         "path (`/notice/n1.png`)"},
+        {"expect no-request", {"ROUTE:W"}, Phase::App, &noRequest, "/notice/n1.png", "it did not"},
+        {"expect frame", {"HEX:X"}, Phase::App, &frame, "50 02 0a",
+         "the simulated robot received a write of exactly these bytes (hex as for `inject`)"},
+        {"expect speed", {"CHANNEL:I", "VALUE:I"}, Phase::App, &speed, "2 -50",
+         "the simulated robot received a speed message for CHANNEL with the signed VALUE (+50 for code 150)"},
+        {"expect program", {"STATE:running|stopped"}, Phase::App, &program, "running",
+         "the canvas program runs (or not)"},
+    };
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "host/CommandSpec.h"
+
+namespace host {
+
+// The expect checks: what is shown, stored, called, sent and received. A check changes nothing,
+// so `until` can run one frame after frame.
+class CheckCommands {
+public:
+    static std::vector<CommandSpec> table();
+};
+
+}  // namespace host

@@ -1,0 +1,197 @@
+#include "host/commands/DumpCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/NodeCapture.h"
+#include "engine/scene/Scene.h"
+#include "host/HostApp.h"
+#include "host/NodePath.h"
+#include "host/NodeQuery.h"
+#include "host/PersonalData.h"
+#include "host/ScenarioCommand.h"
+#include "host/commands/CommandSupport.h"
+#include "sim/SimFrameDump.h"
+#include "sim/server/AppServer.h"
+
+namespace host {
+
+namespace {
+
+using Phase = CommandSpec::Phase;
+using Print = bool (*)(HostApp& app, std::string& failure);
+
+// A dump between its two marker lines: "--- dump tree (line 17)" ... "---".
+template <Print print>
+bool framed(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    app.out() << "--- dump " << command.args[0] << " (line " << command.line << ")\n";
+    const bool ok = print(app, failure);
+    app.out() << "---\n";
+    app.out().flush();
+    if (!ok) failure = "dump " + command.args[0] + ": " + failure;
+    return ok;
+}
+
+bool tree(HostApp& app, std::string&) {
+    engine::Scene* scene = CommandSupport::runningScene();
+    app.out() << (scene ? PersonalData::mask(NodeQuery::describeTree(scene)) : std::string("(no running scene)\n"));
+    return true;
+}
+
+bool store(HostApp& app, std::string&) {
+    auto* values = engine::UserDefault::getInstance();
+    values->flush();
+    const engine::ValueMap stored = engine::FileUtils::getInstance()->getValueMapFromFile(values->getFilePath());
+    std::vector<std::string> keys;
+    for (const auto& entry : stored) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) {
+        const std::string value = stored.at(key).asString();
+        // The signed-in user shows as "***", as the request dump shows a form's personal fields; an
+        // empty value says there is no user, which is no one's data.
+        const bool masked = PersonalData::isKey(key) && !value.empty();
+        app.out() << key << " = " << (masked ? PersonalData::kMask : PersonalData::mask(value)) << "\n";
+    }
+    return true;
+}
+
+// Long runs keep the newest lines only.
+void notKept(HostApp& app, uint64_t dropped, const char* what) {
+    if (dropped > 0) app.out() << "(" << dropped << " earlier " << what << " not kept)\n";
+}
+
+bool events(HostApp& app, std::string&) {
+    notKept(app, app.log().dropped(), "lines");
+    for (const EventLog::Entry& entry : app.log().entries()) app.out() << EventLog::format(entry) << "\n";
+    return true;
+}
+
+bool calls(HostApp& app, std::string&) {
+    notKept(app, app.log().dropped(), "lines");
+    for (const EventLog::Entry& entry : app.log().entries()) {
+        if (entry.kind == "call" || entry.kind == "missing-call") app.out() << EventLog::format(entry) << "\n";
+    }
+    return true;
+}
+
+bool dialogs(HostApp& app, std::string&) {
+    for (const auto& dialog : app.dialogs().dialogs(app.now())) {
+        app.out() << EventLog::timeText(dialog.time) << PersonalData::mask(DialogRecorder::describe(dialog))
+                  << (dialog.open ? " open" : " closed") << "\n";
+    }
+    return true;
+}
+
+bool frames(HostApp& app, std::string& failure) {
+    if (!app.robot()) {
+        failure = "the simulated robot is not plugged in";
+        return false;
+    }
+    notKept(app, app.robotFramesTotal() - app.robotFrames().size(), "writes");
+    app.out() << sim::SimFrameDump::format(app.robotFrames());
+    return true;
+}
+
+bool requests(HostApp& app, std::string& failure) {
+    if (!app.server()) {
+        failure = "the local server is not running";
+        return false;
+    }
+    // Parallel transfers reach the server in any order, so its sequence numbers are left out and
+    // the requests are listed by the time the host saw them, then by route.
+    struct Line {
+        double time;
+        std::string key;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (const sim::RecordedRequest& request : app.server()->requests()) {
+        std::string text = sim::RequestLog::format(request, false);
+        text.erase(0, text.find(' ') + 1);  // "#N "
+        lines.push_back({app.requestTime(request.sequence), request.method + " " + request.route, text});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.time != b.time ? a.time < b.time : a.key < b.key;
+    });
+    for (const Line& line : lines) app.out() << EventLog::timeText(line.time) << PersonalData::mask(line.text);
+    return true;
+}
+
+bool shot(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    const std::string& file = command.args[0];
+    std::string full;
+    if (!CommandSupport::pathInside(app.shotsDir(), "the shots folder", file, full, failure)) return false;
+    if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
+        failure = "shot: \"" + file + "\" must end in .png";
+        return false;
+    }
+    engine::Scene* scene = CommandSupport::runningScene();
+    if (!scene) {
+        failure = "shot: no running scene";
+        return false;
+    }
+    engine::Image* image = nullptr;
+    if (command.args.size() > 1) {
+        engine::Node* node = NodePath::find(scene, command.args[1], true, failure);
+        if (!node) {
+            failure = "shot: " + failure;
+            return false;
+        }
+        image = engine::utils::captureNode(node);
+    } else {
+        image = engine::utils::captureScene(scene);
+    }
+    if (!image) {
+        failure = "shot: nothing to draw";
+        return false;
+    }
+    engine::FileUtils::getInstance()->createDirectory(std::filesystem::path(full).parent_path().string());
+    // The screen is opaque; a node keeps its transparency.
+    if (!image->saveToFile(full, command.args.size() < 2)) {
+        failure = "shot: cannot write " + full;
+        return false;
+    }
+    app.log().add("shot", file + " " + std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()));
+    return true;
+}
+
+bool echo(HostApp& app, const ScenarioCommand& command, std::string&) {
+    app.log().add("note", command.args[0]);
+    return true;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> DumpCommands::table() {
+    return {
+        {"dump tree", {}, Phase::App, &framed<tree>, "",
+         "the running scene's nodes, one a line, indented by depth: class, \"name\", position, scale (when not 1), a "
+         "sprite's picture, `hidden`, text"},
+        {"dump store", {}, Phase::App, &framed<store>, "",
+         "every key of the store with its value, sorted; the signed-in user's `uid`, `uuid`, `uname` and `upic` "
+         "show as `***` (empty ones as they are)"},
+        {"dump events", {}, Phase::App, &framed<events>, "", "every output line so far"},
+        {"dump calls", {}, Phase::App, &framed<calls>, "", "the Java calls so far"},
+        {"dump dialogs", {}, Phase::App, &framed<dialogs>, "",
+         "every dialog shown, with its time, `open` or `closed` as the scene has it now; then any `PopMenu` on the "
+         "running scene the factory did not report (time: now)"},
+        {"dump frames", {}, Phase::App, &framed<frames>, "",
+         "every write the simulated robot received: clock time, the bytes in hex, what it means (`volume 5`, `speed "
+         "channel 2 value 50 (code 150)`, `malformed: bad check byte`, ...)"},
+        {"dump requests", {}, Phase::App, &framed<requests>, "",
+         "every request the local server got: the clock time the host saw it, method, path as sent, route, "
+         "signature, status and outcome, the form fields with the auth code and the encoded personal fields as "
+         "`***`. Listed by time, then by route (parallel transfers reach the server in any order)"},
+        {"echo", {"TEXT:R"}, Phase::Setup, &echo, "hello there", "TEXT as a note line"},
+        {"shot", {"FILE:W", "?PATH:P"}, Phase::App, &shot, "cards/all.png @PopMenu",
+         "a PNG picture of the running screen (the visible area over black, at one pixel a point) or, with PATH, "
+         "of the visible node there (its content box, transparent where nothing is drawn), drawn by the engine's "
+         "renderer (engine/renderer/README.md). FILE ends in `.png` and is relative to the shots folder "
+         "(`--shots`); folders in it are made"},
+    };
+}
+
+}  // namespace host

@@ -1,0 +1,149 @@
+#include "host/commands/RobotCommands.h"
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+
+#include "android/standins/SimRadio.h"
+#include "host/FaultSpec.h"
+#include "host/HostApp.h"
+#include "host/ScenarioCommand.h"
+#include "host/commands/CommandSupport.h"
+#include "sim/SimFrameDump.h"
+
+namespace host {
+
+namespace {
+
+using Phase = CommandSpec::Phase;
+
+// "1.0.2.3" into its bytes; the parser has checked the form.
+template <size_t N>
+std::array<uint8_t, N> dottedBytes(const std::string& text) {
+    std::array<uint8_t, N> bytes{};
+    std::stringstream pieces(text);
+    std::string piece;
+    for (size_t i = 0; i < N && std::getline(pieces, piece, '.'); ++i) {
+        bytes[i] = static_cast<uint8_t>(CommandSupport::whole(piece));
+    }
+    return bytes;
+}
+
+std::string dottedText(const std::array<uint8_t, 4>& bytes) {
+    std::string text;
+    for (uint8_t b : bytes) text += (text.empty() ? "" : ".") + std::to_string(b);
+    return text;
+}
+
+// The controller, or null with the failure when no robot is plugged in.
+sim::SimController* controllerOf(HostApp& app, std::string& failure) {
+    if (app.robot()) return &app.robot()->controller();
+    failure = "robot: the simulated robot is not plugged in";
+    return nullptr;
+}
+
+// Notes the command as written.
+void noteAsWritten(HostApp& app, const ScenarioCommand& command) {
+    std::string note = "robot";
+    for (const std::string& arg : command.args) note += " " + arg;
+    app.log().add("note", note);
+}
+
+bool connect(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    if (!app.robot()->connect(controller->address())) {
+        failure = "robot: the controller does not take a connection now";
+        return false;
+    }
+    noteAsWritten(app, command);
+    return true;
+}
+
+bool drop(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    controller->dropLink();
+    noteAsWritten(app, command);
+    return true;
+}
+
+bool module(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    const auto& args = command.args;
+    const int type = CommandSupport::whole(args[1]);
+    const auto colour = static_cast<uint8_t>(CommandSupport::whole(args[2]));
+    const auto colour2 = static_cast<uint8_t>(args.size() > 3 ? CommandSupport::whole(args[3]) : 0);
+    const std::array<uint8_t, 4> version = args.size() > 4 ? dottedBytes<4>(args[4]) : std::array<uint8_t, 4>{1, 0, 0, 0};
+    // Distinct units give distinct identities, which the app tells modules apart by.
+    const auto unit = static_cast<uint32_t>(controller->modules().size() + 1);
+    const sim::SimModule made = sim::SimModule::ofType(type, unit, colour, colour2, version);
+    controller->addModule(made);
+    app.log().add("note", "robot module " + std::to_string(unit) + ": type " + std::to_string(made.typeCode()) +
+                              " identity " + sim::SimFrameDump::hex(made.identity.data(), made.identity.size()) +
+                              " colour " + std::to_string(colour) + "/" + std::to_string(colour2) + " version " +
+                              dottedText(made.version));
+    return true;
+}
+
+bool modulesClear(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    controller->setModules({});
+    noteAsWritten(app, command);
+    return true;
+}
+
+bool serial(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    controller->setSerial(dottedBytes<7>(command.args[1]));
+    noteAsWritten(app, command);
+    return true;
+}
+
+bool version(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    controller->setVersion(dottedBytes<4>(command.args[1]));
+    noteAsWritten(app, command);
+    return true;
+}
+
+bool fault(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    const std::vector<std::string> words(command.args.begin() + 1, command.args.end());
+    if (!FaultSpec::robot(words, controller, failure)) {
+        failure = "robot fault: " + failure;
+        return false;
+    }
+    noteAsWritten(app, command);
+    return true;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> RobotCommands::table() {
+    return {
+        {"robot connect", {}, Phase::App, &connect, "",
+         "the simulated controller's link comes up, as when the phone connects to it"},
+        {"robot drop", {}, Phase::App, &drop, "", "the link drops (out of range)"},
+        {"robot module", {"TYPE:M", "COLOUR:B", "?COLOUR2:B", "?VERSION:V4"}, Phase::Setup, &module,
+         "21030 5 2 1.2.0.4",
+         "adds a module: TYPE its type code (17091 the motor; 0 to 255999), COLOUR and COLOUR2 (default 0) bytes, "
+         "VERSION `A.B.C.D` (default `1.0.0.0`). Its identity holds the type code and its place in the list (1, 2, "
+         "...), so modules of one type differ; the note shows it"},
+        {"robot modules", {"ACTION:clear"}, Phase::Setup, &modulesClear, "clear", "the controller has no modules"},
+        {"robot serial", {"SERIAL:V7"}, Phase::Setup, &serial, "20.12.3.5.0.9.7",
+         "the controller's serial number, seven bytes as its serial reply carries them (default "
+         "`20.12.3.5.0.9.7`)"},
+        {"robot version", {"VERSION:V4"}, Phase::Setup, &version, "0.2.0.0",
+         "the controller's firmware version (default `0.2.0.0`)"},
+        {"robot fault", {"FAULT:RF"}, Phase::Setup, &fault, "duplicate 2 0.5",
+         "the controller misbehaves, see the faults below"},
+    };
+}
+
+}  // namespace host

@@ -1,0 +1,310 @@
+#include "host/commands/ScreenCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "engine/base/Device.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
+#include "host/HostApp.h"
+#include "host/NodePath.h"
+#include "host/NodeQuery.h"
+#include "host/ScenarioCommand.h"
+#include "host/commands/CommandSupport.h"
+#include "ui/PopMenu.h"
+
+namespace host {
+
+namespace {
+
+using Phase = CommandSpec::Phase;
+
+uint64_t framesOf(double seconds) { return static_cast<uint64_t>(std::llround(std::max(0.0, seconds) / HostApp::kFrameSeconds)); }
+
+// The visible node a command names, or null with the failure ("tap: no visible node named ...").
+engine::Node* shownNode(const std::string& what, const std::string& path, std::string& failure) {
+    engine::Node* node = NodePath::find(CommandSupport::runningScene(), path, true, failure);
+    if (!node) failure = what + ": " + failure;
+    return node;
+}
+
+void press(engine::GLView* view, const engine::Vec2& at) {
+    view->touchesBegan({0}, {at});
+    view->touchesEnded({0}, {at});
+}
+
+bool wait(HostApp& app, const ScenarioCommand& command, std::string&) {
+    app.advance(std::strtod(command.args[0].c_str(), nullptr));
+    return true;
+}
+
+bool frames(HostApp& app, const ScenarioCommand& command, std::string&) {
+    app.stepFrames(std::strtoull(command.args[0].c_str(), nullptr, 10));
+    return true;
+}
+
+bool until(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    const ScenarioCommand& check = *command.check;
+    const uint64_t limit = framesOf(std::strtod(command.args[0].c_str(), nullptr));
+    for (uint64_t frame = 0;; ++frame) {
+        app.log().poll();
+        failure.clear();
+        if (check.spec->run(app, check, failure)) return true;
+        if (frame == limit) break;
+        app.stepFrame();
+    }
+    failure = "until " + command.args[0] + ": expect " + command.args[1] + " still fails: " + failure;
+    return false;
+}
+
+bool tap(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::GLView* view = CommandSupport::touchView("tap", failure);
+    engine::Node* node = view ? shownNode("tap", command.args[0], failure) : nullptr;
+    if (!node) return false;
+    const engine::Vec2 centre = NodeQuery::worldCenter(node);
+    app.log().add("note", "tap " + command.args[0] + " at " + CommandSupport::pointText(centre));
+    press(view, centre);
+    app.log().poll();
+    return true;
+}
+
+// A tap on the node opens its keyboard, unless it is open already.
+bool openKeyboard(engine::GLView* view, engine::Node* node, const std::function<bool()>& isOpen,
+                  const ScenarioCommand& command, std::string& failure) {
+    if (!isOpen()) press(view, NodeQuery::worldCenter(node));
+    if (isOpen()) return true;
+    failure = "type: the tap on " + command.args[0] + " opened no keyboard (disabled, or covered)";
+    return false;
+}
+
+bool type(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::GLView* view = CommandSupport::touchView("type", failure);
+    engine::Node* node = view ? shownNode("type", command.args[0], failure) : nullptr;
+    if (!node) return false;
+    const std::string& text = command.args[1];
+    app.log().add("note", "type " + command.args[0] + " \"" + text + "\"");
+    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) {
+        // As its keyboard gives it: the old text deleted, the new inserted, then Done ("\n"), which
+        // ends the entry.
+        if (!openKeyboard(view, field, [field] { return field->isAttachedWithIME(); }, command, failure)) return false;
+        for (size_t left = field->getStringLength(); left > 0; --left) field->deleteBackward();
+        if (!text.empty()) field->insertText(text);
+        field->insertText("\n");
+    } else if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) {
+        // The system keyboard hands over its whole text, then its return key closes it.
+        if (!openKeyboard(view, box, [box] { return box->isKeyboardOpen(); }, command, failure)) return false;
+        box->simulateTextInput(text);
+        box->simulateReturn();
+    } else {
+        failure = "type: " + command.args[0] + " (" + NodeQuery::className(node) + ") is not a text field or an edit box";
+        return false;
+    }
+    app.log().poll();
+    return true;
+}
+
+// One finger from `from` to `to`, moved evenly over the frames of `seconds` (one at least),
+// lifted at the end.
+void dragAlong(HostApp& app, engine::GLView* view, const engine::Vec2& from, const engine::Vec2& to, double seconds) {
+    const uint64_t steps = std::max<uint64_t>(1, framesOf(seconds));
+    view->touchesBegan({0}, {from});
+    app.log().poll();
+    for (uint64_t i = 1; i <= steps; ++i) {
+        app.stepFrame();
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        view->touchesMoved({0}, {from + (to - from) * f});
+    }
+    view->touchesEnded({0}, {to});
+    app.log().poll();
+}
+
+constexpr double kDragSeconds = 0.2;
+
+// A drag from the centre of the node at args[0] to where `target` puts it; args[3] its seconds.
+bool dragNode(HostApp& app, const ScenarioCommand& command, std::string& failure,
+              engine::Vec2 (*target)(const engine::Vec2& from, const ScenarioCommand& command)) {
+    const std::string& what = command.name;
+    engine::GLView* view = CommandSupport::touchView(what, failure);
+    engine::Node* node = view ? shownNode(what, command.args[0], failure) : nullptr;
+    if (!node) return false;
+    const engine::Vec2 from = NodeQuery::worldCenter(node);
+    const engine::Vec2 to = target(from, command);
+    app.log().add("note", "drag " + command.args[0] + " from " + CommandSupport::pointText(from) + " to " +
+                              CommandSupport::pointText(to));
+    dragAlong(app, view, from, to, command.args.size() > 3 ? std::strtod(command.args[3].c_str(), nullptr) : kDragSeconds);
+    return true;
+}
+
+engine::Vec2 movedBy(const engine::Vec2& from, const ScenarioCommand& command) {
+    return from + engine::Vec2(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
+}
+
+engine::Vec2 pointAt(const engine::Vec2&, const ScenarioCommand& command) {
+    return engine::Vec2(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
+}
+
+bool drag(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    return dragNode(app, command, failure, &movedBy);
+}
+
+bool dragTo(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    return dragNode(app, command, failure, &pointAt);
+}
+
+// As a finger does: pressed on the ball, moved to the place of PERCENT on the bar, lifted.
+bool slide(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::GLView* view = CommandSupport::touchView("slide", failure);
+    engine::Node* node = view ? shownNode("slide", command.args[0], failure) : nullptr;
+    if (!node) return false;
+    auto* slider = dynamic_cast<engine::ui::Slider*>(node);
+    if (!slider) {
+        failure = "slide: " + command.args[0] + " (" + NodeQuery::className(node) + ") is not a slider";
+        return false;
+    }
+    const int percent = CommandSupport::whole(command.args[1]);
+    if (percent > slider->getMaxPercent()) {
+        failure = "slide: " + command.args[0] + " goes to " + std::to_string(slider->getMaxPercent()) + ", not " +
+                  command.args[1];
+        return false;
+    }
+    const engine::Size& size = slider->getContentSize();
+    const auto placeOf = [&](int p) {
+        const float x = static_cast<float>(p) / static_cast<float>(slider->getMaxPercent()) * size.width;
+        return slider->convertToWorldSpace(engine::Vec2(x, size.height / 2.0f));
+    };
+    const engine::Vec2 from = placeOf(slider->getPercent());
+    const engine::Vec2 to = placeOf(percent);
+    app.log().add("note", "slide " + command.args[0] + " from " + std::to_string(slider->getPercent()) + " to " +
+                              command.args[1] + " at " + CommandSupport::pointText(to));
+    view->touchesBegan({0}, {from});
+    view->touchesMoved({0}, {to});
+    view->touchesEnded({0}, {to});
+    app.log().poll();
+    if (slider->getPercent() == percent) return true;
+    failure = "slide: " + command.args[0] + " holds " + std::to_string(slider->getPercent()) + " after the drag, not " +
+              command.args[1] + " (disabled, or covered)";
+    return false;
+}
+
+bool touch(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::GLView* view = CommandSupport::touchView("touch", failure);
+    if (!view) return false;
+    const engine::Vec2 point(CommandSupport::number(command.args[1]), CommandSupport::number(command.args[2]));
+    const int id = command.args.size() > 3 ? CommandSupport::whole(command.args[3]) : 0;
+    const std::string& phase = command.args[0];
+    if (phase == "down") {
+        view->touchesBegan({id}, {point});
+    } else if (phase == "move") {
+        view->touchesMoved({id}, {point});
+    } else {
+        view->touchesEnded({id}, {point});
+    }
+    app.log().poll();
+    return true;
+}
+
+bool back(HostApp& app, const ScenarioCommand&, std::string&) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventKeyboard pressed(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatcher->dispatchEvent(&pressed);
+    engine::EventKeyboard released(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher->dispatchEvent(&released);
+    app.log().poll();
+    return true;
+}
+
+bool tilt(HostApp& app, const ScenarioCommand& command, std::string&) {
+    engine::Acceleration reading;
+    reading.x = CommandSupport::number(command.args[0]);
+    reading.y = CommandSupport::number(command.args[1]);
+    reading.z = CommandSupport::number(command.args[2]);
+    reading.timestamp = app.now();
+    if (!engine::Device::getInstance()->injectAcceleration(reading)) {
+        app.log().add("note", "tilt dropped: the accelerometer is off");
+    }
+    app.log().poll();
+    return true;
+}
+
+bool answer(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    const bool ok = command.args[0] == "ok";
+    DialogRecorder& recorder = app.dialogs();
+    DialogRecorder::Dialog dialog;
+    if (!recorder.newestVisible(dialog, app.now())) {
+        failure = "answer: no open dialog to answer";
+        return false;
+    }
+    engine::GLView* view = CommandSupport::touchView("answer", failure);
+    if (!view) return false;
+    // As the user would: a tap on the dialog's own button.
+    engine::Node* button = NodeQuery::findVisible(dialog.menu.get(), ok ? "ok" : "cancel");
+    if (!button) {
+        failure = "answer: the open dialog \"" + dialog.name + "\" has no " + (ok ? "OK" : "Cancel");
+        return false;
+    }
+    const engine::Vec2 centre = NodeQuery::worldCenter(button);
+    app.log().add("note", std::string("answered ") + (ok ? "OK" : "Cancel") + " to " + dialog.name + " (tap " +
+                              button->getName() + " at " + CommandSupport::pointText(centre) + ")");
+    const size_t shownBefore = recorder.dialogs(app.now()).size();
+    const engine::WeakPtr<PopMenu> menu = dialog.menu;
+    press(view, centre);
+    app.log().poll();
+    // A button that was reached closes its dialog, or its callback filled the dialog anew.
+    const std::vector<DialogRecorder::Dialog> after = recorder.dialogs(app.now());
+    bool reached = !NodeQuery::isUnder(menu.get(), CommandSupport::runningScene());
+    for (size_t i = shownBefore; i < after.size() && !reached; ++i) reached = after[i].menu.get() == menu.get();
+    if (!reached) {
+        failure = "answer: the tap at " + CommandSupport::pointText(centre) + " did not reach the " +
+                  (ok ? "OK" : "Cancel") + " button of \"" + dialog.name + "\"";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> ScreenCommands::table() {
+    return {
+        {"wait", {"SECONDS:T"}, Phase::App, &wait, "0.5",
+         "advances the clock by SECONDS in 1/60 s frames (rounded to the nearest frame), at most a day"},
+        {"frames", {"N:F"}, Phase::App, &frames, "3", "advances N frames, at most a day's worth (5184000)"},
+        {"until", {"SECONDS:T", "CHECK:E"}, Phase::App, &until, "2 scene SplashScene",
+         "steps frames until the check holds (CHECK is what follows `expect`: `until 5 dialog Disconnect`), at "
+         "most SECONDS; else fails naming the check and why it still fails. A check that holds at once steps no "
+         "frame"},
+        {"tap", {"PATH:P"}, Phase::App, &tap, "panel/btn#2",
+         "touch down and up, in the same frame, at the world centre of the visible node at PATH"},
+        {"type", {"PATH:P", "TEXT:R"}, Phase::App, &type, "name Ada Lovelace",
+         "replaces the text of the text field or edit box at PATH as typing does: a tap opens its keyboard (when it "
+         "is not open), the old text goes, TEXT comes (`\"\"` for none), then Done. Fails when the tap opens no "
+         "keyboard"},
+        {"drag", {"PATH:P", "DX:N", "DY:N", "?SECONDS:T"}, Phase::App, &drag, "knob 300 0 0.5",
+         "one finger pressed at the centre of the node at PATH, moved by DX, DY (design points, y up) evenly each "
+         "frame over SECONDS (default 0.2), lifted at the end"},
+        {"drag-to", {"PATH:P", "X:N", "Y:N", "?SECONDS:T"}, Phase::App, &dragTo, "@Slider 420 530",
+         "the same, to the design point X, Y"},
+        {"slide", {"PATH:P", "PERCENT:C"}, Phase::App, &slide, "volume 80",
+         "the slider at PATH, as a finger moves it within one frame: pressed on its ball, moved to the place of "
+         "PERCENT on its bar, lifted. Fails when it does not hold PERCENT afterwards (disabled, or covered)"},
+        {"touch", {"PHASE:down|move|up", "X:N", "Y:N", "?ID:I"}, Phase::App, &touch, "move -1.5 2e2 3",
+         "one raw touch in design coordinates, finger ID (default 0)"},
+        {"back", {}, Phase::App, &back, "", "the back key, pressed and released"},
+        {"tilt", {"X:N", "Y:N", "Z:N"}, Phase::App, &tilt, "0 -0.5 1",
+         "one accelerometer reading in g (dropped, with a note, while the app has the accelerometer off)"},
+        {"answer", {"BUTTON:ok|cancel"}, Phase::App, &answer, "cancel",
+         "taps the OK or Cancel button of the newest open, visible dialog, as `tap` does (buttons \"ok\" and "
+         "\"cancel\"), so the dialog's callback gets 1 or 0 and the dialog closes. Fails when no dialog is open, "
+         "when its Cancel is hidden (an OK-only dialog), or when the tap does not reach the button (something above "
+         "the dialog takes it)"},
+    };
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "host/CommandSpec.h"
+
+namespace host {
+
+// Time and input shared by every screen: waits, taps, typing, drags, sliders, raw touches, the
+// back key, tilts, dialog answers, and waiting for a check to hold.
+class ScreenCommands {
+public:
+    static std::vector<CommandSpec> table();
+};
+
+}  // namespace host

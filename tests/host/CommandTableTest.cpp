@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "host/CommandReference.h"
+#include "host/CommandTable.h"
+#include "host/ScenarioParser.h"
+
+using host::CommandReference;
+using host::CommandSpec;
+using host::CommandTable;
+using host::ScenarioCommand;
+using host::ScenarioParser;
+
+namespace {
+
+std::string readSource(const std::string& relative) {
+    std::ifstream in(std::string(ORRIN_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CommandTableTest, EveryCommandsExampleParsesToItsOwnEntry) {
+    std::set<std::string> usages;
+    for (const CommandSpec& spec : CommandTable::instance().entries()) {
+        const std::string line = std::string(spec.words) + (*spec.example ? std::string(" ") + spec.example : "");
+        ScenarioCommand command;
+        std::string error;
+        ASSERT_TRUE(ScenarioParser::parseLine(line, 1, command, error)) << line << ": " << error;
+        EXPECT_EQ(command.spec, &spec) << line;
+        EXPECT_NE(spec.run, nullptr) << line;
+        EXPECT_TRUE(usages.insert(CommandTable::usage(spec)).second) << "written twice: " << line;
+    }
+}
+
+TEST(CommandTableTest, TheReadmeAndTheParsersSeedsAreMadeFromTheTable) {
+    const std::string hint = "out of date: run `host --write-command-docs` and commit the result";
+    std::string spliced;
+    std::string error;
+    const std::string readme = readSource(CommandReference::kReadme);
+    ASSERT_TRUE(CommandReference::splice(readme, spliced, error)) << error;
+    EXPECT_EQ(readme, spliced) << CommandReference::kReadme << " " << hint;
+    EXPECT_EQ(readSource(CommandReference::kSeeds), CommandReference::seeds()) << CommandReference::kSeeds << " " << hint;
+}
+
+}  // namespace
