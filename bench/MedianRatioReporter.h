@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace bench {
 
 struct RatioPair {
@@ -26,7 +28,8 @@ struct RatioPair {
 
 class MedianRatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit MedianRatioReporter(std::vector<RatioPair> pairs) : pairs_(std::move(pairs)) {}
+    explicit MedianRatioReporter(std::vector<RatioPair> pairs)
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular), pairs_(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
