@@ -14,7 +14,7 @@
 #include "core/CommonManager.h"
 #include "engine/base/LogSink.h"
 #include "engine/platform/FileUtils.h"
-#include "MedianRatioReporter.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     engine::FileUtils::getInstance()->setWritablePath(folder.string());
     CommonManager::getInstance();
-    return bench::runWithRatios(argc, argv,
-                                {{"sending step / write alone", "BM_StepSending", "BM_WriteAlone"},
-                                 {"waiting step / idle step", "BM_StepWaiting", "BM_StepIdle"}});
+    return bench_support::runWithMedianRatios(argc, argv,
+                                              {{"sending step", "BM_StepSending", "", 1000},
+                                               {"sending step / write alone", "BM_StepSending", "BM_WriteAlone"},
+                                               {"waiting step / idle step", "BM_StepWaiting", "BM_StepIdle"}});
 }

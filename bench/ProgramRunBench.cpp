@@ -45,7 +45,7 @@
 #include "programming/model/ElementOperation.h"
 #include "programming/model/ProgrammingData.h"
 #include "platform/AudioService.h"
-#include "MedianRatioReporter.h"
+#include "support/MedianRatioReporter.h"
 
 namespace fs = std::filesystem;
 
@@ -294,19 +294,25 @@ BENCHMARK(BM_DetectionPass100)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // Nobody reads the log here: nothing is formatted.
     engine::LogSink::getInstance()->toMemory(0);
-    std::vector<bench::RatioPair> pairs;
+    std::vector<bench_support::Comparison> comparisons;
     for (int n : kTickSizes) {
         const std::string size = std::to_string(n);
-        pairs.push_back({"tick over " + size + " blocks / flag loop", "BM_Tick/" + size, "BM_FlagLoop/" + size});
+        comparisons.push_back({"tick over " + size + " blocks / flag loop", "BM_Tick/" + size, "BM_FlagLoop/" + size});
     }
+    // Linear: 100 times the blocks, at most 120 times the time.
+    comparisons.push_back({"tick over 10000 blocks / over 100", "BM_Tick/10000", "BM_Tick/100", 120});
     for (int n : kHatCounts) {
         const std::string size = std::to_string(n);
-        pairs.push_back({"tick with " + size + " loudness hats / one read", "BM_TickHats/" + size, "BM_SoundRead"});
+        comparisons.push_back({"tick with " + size + " loudness hats / one read", "BM_TickHats/" + size, "BM_SoundRead"});
+    }
+    comparisons.push_back({"tick with 300 loudness hats", "BM_TickHats/300", "", 100e3});
+    for (int n : kProgramSizes) {
+        const std::string size = std::to_string(n);
+        comparisons.push_back({"write " + size + " blocks / bare write", "BM_WriteProgram/" + size, "BM_BareWrite/" + size});
     }
     for (int n : kProgramSizes) {
         const std::string size = std::to_string(n);
-        pairs.push_back({"write " + size + " blocks / bare write", "BM_WriteProgram/" + size, "BM_BareWrite/" + size});
-        pairs.push_back({"read " + size + " blocks / bare parse", "BM_ReadProgram/" + size, "BM_BareParse/" + size});
+        comparisons.push_back({"read " + size + " blocks / bare parse", "BM_ReadProgram/" + size, "BM_BareParse/" + size});
     }
-    return bench::runWithRatios(argc, argv, std::move(pairs));
+    return bench_support::runWithMedianRatios(argc, argv, std::move(comparisons));
 }
