@@ -37,6 +37,7 @@ void JavaRegistry::setAppPackage(const std::string& package) {
     }
     methods_.swap(moved);
     package_ = next;
+    ++generation_;
 }
 
 std::string JavaRegistry::appPackage() const {
@@ -55,6 +56,7 @@ bool JavaRegistry::registerMethod(const std::string& classPath, const std::strin
     if (classPath.empty() || name.empty() || !method || !JavaSignature::parse(signature, parsed)) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     methods_[{classPath, name, signature}] = std::move(method);
+    ++generation_;
     return true;
 }
 
@@ -63,6 +65,7 @@ void JavaRegistry::removeMethod(const std::string& classPath, const std::string&
     for (auto it = methods_.begin(); it != methods_.end();) {
         if (std::get<0>(it->first) == classPath && std::get<1>(it->first) == name) {
             it = methods_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -71,7 +74,7 @@ void JavaRegistry::removeMethod(const std::string& classPath, const std::string&
 
 void JavaRegistry::removeMethod(const std::string& classPath, const std::string& name, const std::string& signature) {
     std::lock_guard<std::mutex> lock(mutex_);
-    methods_.erase({classPath, name, signature});
+    if (methods_.erase({classPath, name, signature}) > 0) ++generation_;
 }
 
 void JavaRegistry::removeClass(const std::string& classPath) {
@@ -79,6 +82,7 @@ void JavaRegistry::removeClass(const std::string& classPath) {
     for (auto it = methods_.begin(); it != methods_.end();) {
         if (std::get<0>(it->first) == classPath) {
             it = methods_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -88,6 +92,7 @@ void JavaRegistry::removeClass(const std::string& classPath) {
 void JavaRegistry::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     methods_.clear();
+    ++generation_;
     calls_.clear();
     misses_.clear();
 }

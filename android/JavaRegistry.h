@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -39,6 +41,10 @@ public:
     // Removes every method and forgets the calls.
     void clear();
 
+    // Changes whenever a method is added, replaced or removed, or the app package moves: what was
+    // looked up before may have gone.
+    uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+
     bool hasClass(const std::string& classPath) const;
     bool hasMethod(const std::string& classPath, const std::string& name, const std::string& signature) const;
     // A copy of the method, empty when missing.
@@ -64,6 +70,7 @@ private:
     mutable std::mutex mutex_;
     std::string package_ = kDefaultPackage;
     std::map<Key, Method> methods_;
+    std::atomic<uint64_t> generation_{0};
     std::vector<JavaCall> calls_;
     std::vector<JavaCall> misses_;
 };
