@@ -146,7 +146,9 @@ void putShuffled(engine::Node* canvas, int count, Kind kind, Active active, cons
     for (int i = 0; i < count; ++i) {
         ElementUnit* block = blocks[static_cast<size_t>(i)];
         if (!active(block)) continue;
-        setTitle(block, node, "1000000");
+        // Waits and thresholds no run of the benchmark reaches (a float count of tenths stops
+        // growing long before).
+        setTitle(block, node, "2000000000");
         block->runElement();
     }
 }
