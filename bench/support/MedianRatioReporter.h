@@ -30,8 +30,6 @@ class MedianRatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit MedianRatioReporter(std::vector<Comparison> comparisons) : comparisons_(std::move(comparisons)) {}
 
-    bool ReportContext(const Context& context) override { return ConsoleReporter::ReportContext(context); }
-
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> shown;
         for (const Run& run : runs) {
