@@ -30,8 +30,9 @@ template <class T>
 T* JavaEnv::live(const JavaObject* object) const {
     if (!object) return nullptr;
     auto it = refs_.find(object);
-    if (it == refs_.end()) return nullptr;
-    return dynamic_cast<T*>(it->second.get());
+    if (it != refs_.end()) return dynamic_cast<T*>(it->second.get());
+    auto global = globals_.find(object);
+    return global == globals_.end() ? nullptr : dynamic_cast<T*>(global->second.get());
 }
 
 JavaObject* JavaEnv::track(std::unique_ptr<JavaObject> object) {
@@ -144,6 +145,31 @@ bool JavaEnv::isLiveRef(const JavaObject* object) const {
 size_t JavaEnv::localRefCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return refs_.size();
+}
+
+JavaClass* JavaEnv::newGlobalRef(const JavaClass* cls) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const JavaClass* c = live<JavaClass>(cls);
+    if (!c) return nullptr;
+    auto global = std::make_unique<JavaClass>(c->path());
+    JavaClass* raw = global.get();
+    globals_.emplace(raw, std::move(global));
+    return raw;
+}
+
+void JavaEnv::deleteGlobalRef(JavaClass* cls) {
+    if (!cls) return;
+    std::unique_ptr<JavaClass> doomed;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = globals_.find(cls);
+    if (it == globals_.end()) return;
+    doomed = std::move(it->second);
+    globals_.erase(it);
+}
+
+size_t JavaEnv::globalRefCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return globals_.size();
 }
 
 size_t JavaEnv::pinnedCount() const {

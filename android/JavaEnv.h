@@ -58,6 +58,13 @@ public:
     void deleteLocalRef(JavaObject* object);
     bool isLiveRef(const JavaObject* object) const;
     size_t localRefCount() const;
+
+    // A global reference to the class of a live class reference (null otherwise): it stays valid
+    // until deleteGlobalRef and is not counted among the local references.
+    JavaClass* newGlobalRef(const JavaClass* cls);
+    // Null and unknown handles are ignored.
+    void deleteGlobalRef(JavaClass* cls);
+    size_t globalRefCount() const;
     size_t pinnedCount() const;
 
     // Calls a static method. A method that is missing, whose signature differs, whose return
@@ -91,6 +98,7 @@ private:
     JavaRegistry& registry_;
     mutable std::mutex mutex_;
     std::unordered_map<const JavaObject*, std::unique_ptr<JavaObject>> refs_;
+    std::unordered_map<const JavaObject*, std::unique_ptr<JavaClass>> globals_;
     std::map<const int8_t*, Pin> pins_;
     std::atomic<bool> lastCallReached_{false};
 };

@@ -39,6 +39,7 @@ void JavaRegistry::setAppPackage(const std::string& package) {
     }
     methods_.swap(moved);
     package_ = next;
+    ++generation_;
 }
 
 std::string JavaRegistry::appPackage() const {
@@ -57,6 +58,7 @@ bool JavaRegistry::registerMethod(const std::string& classPath, const std::strin
     if (classPath.empty() || name.empty() || !method || !JavaSignature::parse(signature, parsed)) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     methods_[{classPath, name, signature}] = std::move(method);
+    ++generation_;
     return true;
 }
 
@@ -65,6 +67,7 @@ void JavaRegistry::removeMethod(const std::string& classPath, const std::string&
     for (auto it = methods_.begin(); it != methods_.end();) {
         if (std::get<0>(it->first) == classPath && std::get<1>(it->first) == name) {
             it = methods_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -73,7 +76,7 @@ void JavaRegistry::removeMethod(const std::string& classPath, const std::string&
 
 void JavaRegistry::removeMethod(const std::string& classPath, const std::string& name, const std::string& signature) {
     std::lock_guard<std::mutex> lock(mutex_);
-    methods_.erase({classPath, name, signature});
+    if (methods_.erase({classPath, name, signature}) > 0) ++generation_;
 }
 
 void JavaRegistry::removeClass(const std::string& classPath) {
@@ -81,6 +84,7 @@ void JavaRegistry::removeClass(const std::string& classPath) {
     for (auto it = methods_.begin(); it != methods_.end();) {
         if (std::get<0>(it->first) == classPath) {
             it = methods_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -90,6 +94,7 @@ void JavaRegistry::removeClass(const std::string& classPath) {
 void JavaRegistry::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     methods_.clear();
+    ++generation_;
     calls_.clear();
     misses_.clear();
     callCounts_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -47,6 +48,10 @@ public:
     // Removes every method and forgets the calls.
     void clear();
 
+    // Changes whenever a method is added, replaced or removed, or the app package moves: what was
+    // looked up before may have gone.
+    uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+
     bool hasClass(const std::string& classPath) const;
     bool hasMethod(const std::string& classPath, const std::string& name, const std::string& signature) const;
     // A copy of the method, empty when missing.
@@ -92,6 +97,7 @@ private:
     };
 
     std::map<Key, Method> methods_;
+    std::atomic<uint64_t> generation_{0};
     Record calls_;
     Record misses_;
     // Every call per (class path, method), for counts beyond what is kept.

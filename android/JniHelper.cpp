@@ -2,6 +2,7 @@
 
 #include "android/JavaEnv.h"
 #include "android/JavaLayer.h"
+#include "android/JavaMethodHandle.h"
 #include "android/JavaRegistry.h"
 #include "engine/base/Log.h"
 
@@ -40,6 +41,17 @@ std::vector<JavaArg> convert(JavaEnv* env, const std::vector<JavaValue>& args, s
     return out;
 }
 
+// Converts and calls; releases the arguments' local references.
+template <class Result, class Call>
+Result callWith(const JniMethodInfo& info, const std::vector<JavaValue>& args, bool* found, Call call) {
+    std::vector<JavaObject*> made;
+    std::vector<JavaArg> jargs = convert(info.env, args, made);
+    Result result = call(info, jargs);
+    if (found) *found = info.env->lastCallReached();
+    for (JavaObject* o : made) info.env->deleteLocalRef(o);
+    return result;
+}
+
 // Looks up, converts and calls; releases every local reference taken on the way.
 template <class Result, class Call>
 Result oneShot(const std::string& classPath, const std::string& methodName, const std::string& signature,
@@ -49,13 +61,28 @@ Result oneShot(const std::string& classPath, const std::string& methodName, cons
         if (found) *found = false;
         return fallback;
     }
-    std::vector<JavaObject*> made;
-    std::vector<JavaArg> jargs = convert(info.env, args, made);
-    Result result = call(info, jargs);
-    if (found) *found = info.env->lastCallReached();
-    for (JavaObject* o : made) info.env->deleteLocalRef(o);
+    Result result = callWith<Result>(info, args, found, call);
     info.env->deleteLocalRef(info.classID);
     return result;
+}
+
+// Calls through a kept method; a missing one gives the fallback.
+template <class Result, class Call>
+Result throughHandle(JavaMethodHandle& method, const std::vector<JavaValue>& args, bool* found, Result fallback,
+                     Call call) {
+    const JniMethodInfo* info = method.resolve();
+    if (!info) {
+        if (found) *found = false;
+        return fallback;
+    }
+    return callWith<Result>(*info, args, found, call);
+}
+
+std::string callForString(const JniMethodInfo& info, std::vector<JavaArg>& a) {
+    JavaObject* r = info.env->callStaticObjectMethod(info.classID, info.methodID, a);
+    std::string text = info.env->getStringUtf(r);
+    info.env->deleteLocalRef(r);
+    return text;
 }
 
 }  // namespace
@@ -102,7 +129,7 @@ std::vector<uint8_t> JniHelper::toBytes(JavaObject* array) {
 
 void JniHelper::callStaticVoidMethod(const std::string& classPath, const std::string& methodName,
                                      const std::string& signature, const std::vector<JavaValue>& args, bool* found) {
-    oneShot<int>(classPath, methodName, signature, args, found, 0, [](JniMethodInfo& info, std::vector<JavaArg>& a) {
+    oneShot<int>(classPath, methodName, signature, args, found, 0, [](const JniMethodInfo& info, std::vector<JavaArg>& a) {
         info.env->callStaticVoidMethod(info.classID, info.methodID, a);
         return 0;
     });
@@ -112,7 +139,7 @@ bool JniHelper::callStaticBooleanMethod(const std::string& classPath, const std:
                                         const std::string& signature, const std::vector<JavaValue>& args,
                                         bool* found) {
     return oneShot<bool>(classPath, methodName, signature, args, found, false,
-                         [](JniMethodInfo& info, std::vector<JavaArg>& a) {
+                         [](const JniMethodInfo& info, std::vector<JavaArg>& a) {
                              return info.env->callStaticBooleanMethod(info.classID, info.methodID, a) == 1;
                          });
 }
@@ -121,7 +148,7 @@ int32_t JniHelper::callStaticIntMethod(const std::string& classPath, const std::
                                        const std::string& signature, const std::vector<JavaValue>& args,
                                        bool* found) {
     return oneShot<int32_t>(classPath, methodName, signature, args, found, 0,
-                            [](JniMethodInfo& info, std::vector<JavaArg>& a) {
+                            [](const JniMethodInfo& info, std::vector<JavaArg>& a) {
                                 return info.env->callStaticIntMethod(info.classID, info.methodID, a);
                             });
 }
@@ -130,7 +157,7 @@ float JniHelper::callStaticFloatMethod(const std::string& classPath, const std::
                                        const std::string& signature, const std::vector<JavaValue>& args,
                                        bool* found) {
     return oneShot<float>(classPath, methodName, signature, args, found, 0.0f,
-                          [](JniMethodInfo& info, std::vector<JavaArg>& a) {
+                          [](const JniMethodInfo& info, std::vector<JavaArg>& a) {
                               return info.env->callStaticFloatMethod(info.classID, info.methodID, a);
                           });
 }
@@ -138,13 +165,12 @@ float JniHelper::callStaticFloatMethod(const std::string& classPath, const std::
 std::string JniHelper::callStaticStringMethod(const std::string& classPath, const std::string& methodName,
                                               const std::string& signature, const std::vector<JavaValue>& args,
                                               bool* found) {
-    return oneShot<std::string>(classPath, methodName, signature, args, found, std::string(),
-                                [](JniMethodInfo& info, std::vector<JavaArg>& a) {
-                                    JavaObject* r = info.env->callStaticObjectMethod(info.classID, info.methodID, a);
-                                    std::string text = info.env->getStringUtf(r);
-                                    info.env->deleteLocalRef(r);
-                                    return text;
-                                });
+    return oneShot<std::string>(classPath, methodName, signature, args, found, std::string(), callForString);
+}
+
+std::string JniHelper::callStaticStringMethod(JavaMethodHandle& method, const std::vector<JavaValue>& args,
+                                              bool* found) {
+    return throughHandle<std::string>(method, args, found, std::string(), callForString);
 }
 
 }  // namespace android

@@ -10,6 +10,7 @@
 namespace android {
 
 class JavaEnv;
+class JavaMethodHandle;
 class JavaObject;
 
 // How native code reaches the Java layer: look a static method up, call it, convert strings and
@@ -50,6 +51,9 @@ public:
     // The returned Java string as UTF-8; "" when missing or null.
     static std::string callStaticStringMethod(const std::string& classPath, const std::string& methodName,
                                               const std::string& signature, const std::vector<JavaValue>& args = {},
+                                              bool* found = nullptr);
+    // The same through a kept method, without a lookup by strings.
+    static std::string callStaticStringMethod(JavaMethodHandle& method, const std::vector<JavaValue>& args = {},
                                               bool* found = nullptr);
 };
 

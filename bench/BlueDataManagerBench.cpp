@@ -1,9 +1,9 @@
 // The send queue's per-frame step: idle, waiting for a reply and sending, against the bare write
 // into the Java layer stand-in; and draining a backlog of queued speed messages, one a frame.
-// Engine log lines go to stderr, which is sent to /dev/null.
+// Nobody reads the engine log here, so its lines are not even formatted. The median ratios of
+// interleaved repetitions are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,7 +12,9 @@
 #include "ble/BlueDataManager.h"
 #include "ble/BlueService.h"
 #include "core/CommonManager.h"
+#include "engine/base/LogSink.h"
 #include "engine/platform/FileUtils.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -112,14 +114,13 @@ BENCHMARK(BM_DrainBacklog)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::freopen("/dev/null", "w", stderr)) return 1;
+    engine::LogSink::getInstance()->toMemory(0);
     const auto folder = std::filesystem::temp_directory_path() / "orrin-bench-ble";
     std::filesystem::create_directories(folder);
     engine::FileUtils::getInstance()->setWritablePath(folder.string());
     CommonManager::getInstance();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runWithMedianRatios(argc, argv,
+                                              {{"sending step", "BM_StepSending", "", 1000},
+                                               {"sending step / write alone", "BM_StepSending", "BM_WriteAlone"},
+                                               {"waiting step / idle step", "BM_StepWaiting", "BM_StepIdle"}});
 }

@@ -1,20 +1,28 @@
-// The block program's hot paths.
+// The block program's hot paths, each at several sizes against a baseline of the same size; the
+// median ratios of interleaved repetitions are printed at the end.
 //
-// BM_Tick1000Blocks: one 0.1 s tick of the editing controller over 1,000 listed blocks, 100 of
-// them active. `waits`: the active blocks are waits counting their time; `hats`: they are loudness
-// hats, each reading the microphone level through the Java bridge every tick. BM_FlagLoop1000 is
-// the floor: a loop over 1,000 plain records testing one flag.
+// BM_Tick/N: one 0.1 s tick of the editing controller over N listed blocks, a tenth of them waits
+// counting their time. The blocks are registered in a shuffled order, so list order and memory
+// order differ as they do after editing. Baseline BM_FlagLoop/N: a loop over N plain records,
+// a tenth of them flagged, adding the tick to those.
 //
-// BM_WriteProgram1000 writes the canvas of 1,000 blocks (ten chains of 100, with values in their
-// slots) as program JSON; BM_BareWrite1000 serialises the same text's parsed document with
-// RapidJSON alone. BM_ReadProgram1000 reads that text onto a canvas (block building included);
-// BM_BareParse1000 parses it alone.
+// BM_TickHats/H: one tick with H active loudness hats (below their threshold, so they keep
+// polling) among 10 H listed blocks. Baseline BM_SoundRead: one read of the microphone level
+// through the Java bridge.
+//
+// BM_WriteProgram/N writes a canvas of N blocks (chains of 100, values in their slots) as program
+// JSON; baseline BM_BareWrite/N serialises the same text's parsed document with RapidJSON alone.
+// BM_ReadProgram/N reads that text onto a canvas (block building included); baseline
+// BM_BareParse/N parses it alone.
 //
 // BM_DetectionPass100: one detection pass of a drag over 100 canvas blocks, with the dragged block
 // over no target (every block tried) and over the last listed block (the marker kept).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +33,7 @@
 #include "android/JavaLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/base/LogSink.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +44,8 @@
 #include "programming/model/ElementNormal.h"
 #include "programming/model/ElementOperation.h"
 #include "programming/model/ProgrammingData.h"
+#include "platform/AudioService.h"
+#include "support/MedianRatioReporter.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +58,7 @@ engine::Node* freshCanvas() {
     if (!ready) {
         ready = true;
         auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(fs::path(__FILE__).parent_path().parent_path().string());
+        files->setResourceRoot(ORRIN_SOURCE_DIR);
         files->setSearchPaths({"res"});
         files->setWritablePath((fs::temp_directory_path() / "orrin-bench-program/").string());
         registerNativeHandlers();
@@ -102,12 +113,12 @@ void buildProgram(engine::Node* canvas, int chains, int perChain) {
     }
 }
 
-void BM_FlagLoop1000(benchmark::State& state) {
+void BM_FlagLoop(benchmark::State& state) {
     struct Record {
         bool active;
         float elapsed;
     };
-    std::vector<Record> records(1000);
+    std::vector<Record> records(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < records.size(); i += 10) records[i].active = true;
     for (auto _ : state) {
         for (Record& r : records) {
@@ -117,39 +128,82 @@ void BM_FlagLoop1000(benchmark::State& state) {
     }
 }
 
-void BM_Tick1000Blocks(benchmark::State& state) {
-    const bool hats = state.range(0) == 1;
-    engine::Node* canvas = freshCanvas();
-    android::JavaLayer::getInstance()->sdkCommonUtils().settings().soundLevel = "10";
-    for (int i = 0; i < 1000; ++i) {
-        if (i % 10 == 0) {
-            ElementUnit* b = put(canvas, hats ? ELEMENT_WHEN_LOUDER : ELEMENT_WAIT);
-            setTitle(b, hats ? "FileNode_1" : "vacancy_input", "1000000");
-            b->runElement();
-        } else {
-            put(canvas, i % 2 ? ELEMENT_MOTOR_SPEED : ELEMENT_NUMBER);
-        }
+// Builds `count` blocks of the given kinds and lists them in a fixed shuffled order; `active` says
+// which of them (by creation) start.
+template <class Kind, class Active>
+void putShuffled(engine::Node* canvas, int count, Kind kind, Active active, const char* node) {
+    std::vector<ElementNormal*> blocks;
+    blocks.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ElementNormal* block = ElementNormal::create();
+        canvas->addChild(block);
+        block->initElementByIndex(kind(i));
+        blocks.push_back(block);
     }
+    std::mt19937 shuffle(7);
+    std::shuffle(blocks.begin(), blocks.end(), shuffle);
+    for (ElementNormal* block : blocks) ElementOperation::getInstance()->addElementUnitSingle(block);
+    for (int i = 0; i < count; ++i) {
+        ElementUnit* block = blocks[static_cast<size_t>(i)];
+        if (!active(block)) continue;
+        // Waits and thresholds no run of the benchmark reaches (a float count of tenths stops
+        // growing long before).
+        setTitle(block, node, "2000000000");
+        block->runElement();
+    }
+}
+
+void BM_Tick(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Node* canvas = freshCanvas();
+    putShuffled(
+        canvas, count,
+        [](int i) { return i % 10 == 0 ? ELEMENT_WAIT : i % 2 ? ELEMENT_MOTOR_SPEED : ELEMENT_NUMBER; },
+        [](ElementUnit* b) { return b->getIndex() == ELEMENT_WAIT; }, "vacancy_input");
     ElementOperation* operation = ElementOperation::getInstance();
     for (auto _ : state) operation->myupdate(0.1f);
-    state.SetLabel(hats ? "100 loudness hats polling" : "100 waits counting");
+    state.SetLabel(std::to_string(count / 10) + " waits counting");
     dropCanvas(canvas);
 }
 
-std::string programText() {
-    static std::string text;
+void BM_TickHats(benchmark::State& state) {
+    const int hats = static_cast<int>(state.range(0));
+    engine::Node* canvas = freshCanvas();
+    android::JavaLayer::getInstance()->sdkCommonUtils().settings().soundLevel = "10";
+    putShuffled(
+        canvas, hats * 10,
+        [](int i) { return i % 10 == 0 ? ELEMENT_WHEN_LOUDER : i % 2 ? ELEMENT_MOTOR_SPEED : ELEMENT_NUMBER; },
+        [](ElementUnit* b) { return b->getIndex() == ELEMENT_WHEN_LOUDER; }, "FileNode_1");
+    ElementOperation* operation = ElementOperation::getInstance();
+    for (auto _ : state) operation->myupdate(0.1f);
+    state.SetLabel(std::to_string(hats) + " loudness hats polling");
+    dropCanvas(canvas);
+}
+
+void BM_SoundRead(benchmark::State& state) {
+    android::JavaLayer::getInstance()->sdkCommonUtils().settings().soundLevel = "10";
+    AudioService* audio = AudioService::getInstance();
+    for (auto _ : state) {
+        std::string level = audio->soundSend("");
+        benchmark::DoNotOptimize(level.data());
+    }
+}
+
+const std::string& programText(int blocks) {
+    static std::map<int, std::string> texts;
+    std::string& text = texts[blocks];
     if (text.empty()) {
         engine::Node* canvas = freshCanvas();
-        buildProgram(canvas, 10, 100);
+        buildProgram(canvas, blocks / 100, 100);
         text = ProgrammingData::getInstance()->getCruProgrammingJson();
         dropCanvas(canvas);
     }
     return text;
 }
 
-void BM_WriteProgram1000(benchmark::State& state) {
+void BM_WriteProgram(benchmark::State& state) {
     engine::Node* canvas = freshCanvas();
-    buildProgram(canvas, 10, 100);
+    buildProgram(canvas, static_cast<int>(state.range(0)) / 100, 100);
     size_t bytes = 0;
     for (auto _ : state) {
         const std::string text = ProgrammingData::getInstance()->getCruProgrammingJson();
@@ -160,8 +214,8 @@ void BM_WriteProgram1000(benchmark::State& state) {
     dropCanvas(canvas);
 }
 
-void BM_BareWrite1000(benchmark::State& state) {
-    const std::string text = programText();
+void BM_BareWrite(benchmark::State& state) {
+    const std::string& text = programText(static_cast<int>(state.range(0)));
     rapidjson::Document document;
     document.Parse(text.data(), text.size());
     for (auto _ : state) {
@@ -173,8 +227,8 @@ void BM_BareWrite1000(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_ReadProgram1000(benchmark::State& state) {
-    const std::string text = programText();
+void BM_ReadProgram(benchmark::State& state) {
+    const std::string& text = programText(static_cast<int>(state.range(0)));
     engine::Node* canvas = freshCanvas();
     for (auto _ : state) {
         ProgrammingData::getInstance()->jsonLoadingByData(text, canvas, true);
@@ -187,8 +241,8 @@ void BM_ReadProgram1000(benchmark::State& state) {
     dropCanvas(canvas);
 }
 
-void BM_BareParse1000(benchmark::State& state) {
-    const std::string text = programText();
+void BM_BareParse(benchmark::State& state) {
+    const std::string& text = programText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
@@ -220,12 +274,47 @@ void BM_DetectionPass100(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FlagLoop1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Tick1000Blocks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteProgram1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareWrite1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadProgram1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareParse1000)->Unit(benchmark::kMicrosecond);
+const std::vector<int> kTickSizes = {100, 1000, 3000, 10000};
+const std::vector<int> kHatCounts = {30, 300, 1000};
+const std::vector<int> kProgramSizes = {100, 1000, 5000};
+
+template <const std::vector<int>& sizes>
+void sized(benchmark::internal::Benchmark* b) {
+    for (int n : sizes) b->Arg(n);
+}
+
+BENCHMARK(BM_FlagLoop)->Apply(sized<kTickSizes>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->Apply(sized<kTickSizes>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickHats)->Apply(sized<kHatCounts>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteProgram)->Apply(sized<kProgramSizes>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWrite)->Apply(sized<kProgramSizes>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadProgram)->Apply(sized<kProgramSizes>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParse)->Apply(sized<kProgramSizes>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetectionPass100)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Nobody reads the log here: nothing is formatted.
+    engine::LogSink::getInstance()->toMemory(0);
+    std::vector<bench_support::Comparison> comparisons;
+    for (int n : kTickSizes) {
+        const std::string size = std::to_string(n);
+        comparisons.push_back({"tick over " + size + " blocks / flag loop", "BM_Tick/" + size, "BM_FlagLoop/" + size});
+    }
+    // Linear: 100 times the blocks, at most 120 times the time.
+    comparisons.push_back({"tick over 10000 blocks / over 100", "BM_Tick/10000", "BM_Tick/100", 120});
+    for (int n : kHatCounts) {
+        const std::string size = std::to_string(n);
+        comparisons.push_back({"tick with " + size + " loudness hats / one read", "BM_TickHats/" + size, "BM_SoundRead"});
+    }
+    comparisons.push_back({"tick with 300 loudness hats", "BM_TickHats/300", "", 100e3});
+    for (int n : kProgramSizes) {
+        const std::string size = std::to_string(n);
+        comparisons.push_back({"write " + size + " blocks / bare write", "BM_WriteProgram/" + size, "BM_BareWrite/" + size});
+    }
+    for (int n : kProgramSizes) {
+        const std::string size = std::to_string(n);
+        comparisons.push_back({"read " + size + " blocks / bare parse", "BM_ReadProgram/" + size, "BM_BareParse/" + size});
+    }
+    return bench_support::runWithMedianRatios(argc, argv, std::move(comparisons));
+}

@@ -164,14 +164,17 @@ void BlueDataManager::sendStep() {
         sendDelay = kIdleDelay;
         return;
     }
-    // Written from a copy: listeners of "sendData" may change or empty the queue meanwhile.
-    const Entry sent = queue.front();
-    const BleData& record = sent.record;
-    const int count = std::min<int>(record.len, static_cast<int>(record.data.size()));
-    BlueService::getInstance()->sendBytes(record.data.data(), count);
-    // Whoever replaced the record during the write has set the queue's state.
-    if (queue.empty() || queue.front().serial != sent.serial) return;
+    // Listeners of "sendData" may change or empty the queue meanwhile; the service copies the
+    // bytes before any of them runs.
+    const Entry& front = queue.front();
+    const uint64_t serial = front.serial;
+    const int count = std::min<int>(front.record.len, static_cast<int>(front.record.data.size()));
+    BlueService::getInstance()->sendBytes(front.record.data.data(), count);
+    // Whoever replaced the record during the write has set the queue's state; otherwise it is
+    // still the one written, untouched.
+    if (queue.empty() || queue.front().serial != serial) return;
 
+    const BleData& record = queue.front().record;
     sendDelay = record.delay;
     needReply = record.needReply;
     replyType = record.replyType;

@@ -123,11 +123,19 @@ void BlueService::sendBytes(const unsigned char* bytes, int n) {
         return;
     }
     const size_t count = bytes && n > 0 ? static_cast<size_t>(n) : 0;
+    // Copied before anything runs: what the write sets off may change the caller's buffer. A write
+    // from a listener of "sendData" takes a buffer of its own.
+    const bool nestedWrite = writing_;
+    std::vector<unsigned char> own;
+    std::vector<unsigned char>& written = nestedWrite ? own : written_;
+    written.assign(bytes, bytes + count);
+    writing_ = true;
+    const unsigned char* from = count > 0 ? written.data() : bytes;
     if (engine::LogSink::getInstance()->wanted())
-        engine::log("send printByteArray str=%s", KelTool::hexText(bytes, count, " ").c_str());
-    if (plugin) plugin->sendBytes(bytes, n);
-    std::vector<unsigned char> written(bytes, bytes + count);
+        engine::log("send printByteArray str=%s", KelTool::hexText(from, count, " ").c_str());
+    if (plugin) plugin->sendBytes(from, n);
     dispatch("sendData", written.data());
+    writing_ = nestedWrite;
 }
 
 void BlueService::showNotConnected() {

@@ -66,7 +66,8 @@ public:
     // Fully connected: writes the frame (length from its own bytes, never past its end) and raises
     // "sendData". Otherwise the not-connected prompt.
     void sendBytes(const std::vector<unsigned char>& frame);
-    // Link up: writes n bytes and raises "sendData". Otherwise the not-connected prompt.
+    // Link up: writes n bytes and raises "sendData". Otherwise the not-connected prompt. The bytes
+    // are copied before anything else runs, so they may lie in a buffer the write's listeners change.
     void sendBytes(const unsigned char* bytes, int n);
     void printByteArray(const unsigned char*) {}
 
@@ -98,4 +99,7 @@ private:
     BluetoothConnectStatus curStatusOfBluetooth = BLUETOOTH_STATUS_NONE;
     std::vector<std::string> textList;
     DialogHandler dialogHandler_;
+    // The bytes of the write under way, kept from one write to the next.
+    std::vector<unsigned char> written_;
+    bool writing_ = false;
 };

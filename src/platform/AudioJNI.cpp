@@ -1,5 +1,6 @@
 #include "platform/AudioJNI.h"
 
+#include "android/JavaMethodHandle.h"
 #include "android/JniHelper.h"
 #include "engine/base/Log.h"
 
@@ -47,8 +48,9 @@ std::string AudioJNI_getPyForCharacter(const std::string& text) {
 }
 
 std::string AudioJNI_soundSend(const std::string& /*text*/) {
-    std::string level = JniHelper::callStaticStringMethod(JniHelper::appClass("sdk_utils/SDKCommonUtils"),
-                                                          "getAudioSensorValue", "()Ljava/lang/String;");
+    // Read on every tick while a loudness hat waits: looked up once.
+    static android::JavaMethodHandle method("sdk_utils/SDKCommonUtils", "getAudioSensorValue", "()Ljava/lang/String;");
+    std::string level = JniHelper::callStaticStringMethod(method);
     engine::log("AudioJNI__getAudioSensorValue--%s", level.c_str());
     return level;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "android/JavaEnv.h"
+#include "android/JavaMethodHandle.h"
 #include "android/JniHelper.h"
 #include "engine/base/Log.h"
 
@@ -25,9 +27,18 @@ void tell(const char* method) {
     engine::log("BluetoothJNI %s", method);
 }
 
+// Every robot write comes here: the method is looked up once, and the bytes go straight into the
+// Java array.
 void writeArray(const unsigned char* bytes, size_t count, size_t chosen) {
-    std::vector<uint8_t> array(bytes, bytes + count);
-    JniHelper::callStaticVoidMethod(bluetoothUtils(), "writeDataToDevice", "([B)V", {JavaValue(std::move(array))});
+    static android::JavaMethodHandle method("cpp/BluetoothUtils", "writeDataToDevice", "([B)V");
+    if (const android::JniMethodInfo* info = method.resolve()) {
+        android::JavaEnv* env = info->env;
+        const auto n = static_cast<int32_t>(count);
+        android::JavaByteArray* array = env->newByteArray(n);
+        env->setByteArrayRegion(array, 0, n, reinterpret_cast<const int8_t*>(bytes));
+        env->callStaticVoidMethod(info->classID, info->methodID, {android::JavaArg(array)});
+        env->deleteLocalRef(array);
+    }
     engine::log("BluetoothJNI writeDataToDevice: length %zu, array %zu", chosen, count);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/SDKCommonUtilsJNI.h"
 
+#include "android/JavaMethodHandle.h"
 #include "android/JniHelper.h"
 #include "engine/base/Log.h"
 
@@ -15,9 +16,19 @@ std::string askText(const char* method) {
     return text;
 }
 
+// The light level is read on every tick while a light hat waits: looked up once.
+std::string askKept(android::JavaMethodHandle& method, const char* name) {
+    std::string text = JniHelper::callStaticStringMethod(method);
+    engine::log("SDKCommonUtilsJNI %s: %s", name, text.c_str());
+    return text;
+}
+
 }  // namespace
 
-std::string SDKCommonUtilsJNI_getLightSensorValue() { return askText("getLightSensorValue"); }
+std::string SDKCommonUtilsJNI_getLightSensorValue() {
+    static android::JavaMethodHandle method("sdk_utils/SDKCommonUtils", "getLightSensorValue", "()Ljava/lang/String;");
+    return askKept(method, "getLightSensorValue");
+}
 
 std::string SDKCommonUtilsJNI_getAudioSensorValue() { return askText("getAudioSensorValue"); }
 

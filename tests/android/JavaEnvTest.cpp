@@ -123,6 +123,31 @@ TEST_F(JavaEnvTest, CallsNeedALiveClassOfTheMethod) {
     env.deleteLocalRef(c);
 }
 
+TEST_F(JavaEnvTest, AGlobalClassReferenceOutlivesItsLocalOne) {
+    int runs = 0;
+    registry.registerMethod("a/B", "m", "()V", [&](const auto&) {
+        ++runs;
+        return JavaValue();
+    });
+    android::JavaClass* local = env.findClass("a/B");
+    android::JavaClass* global = env.newGlobalRef(local);
+    ASSERT_NE(global, nullptr);
+    env.deleteLocalRef(local);
+    EXPECT_EQ(env.localRefCount(), 0u);
+    EXPECT_EQ(env.globalRefCount(), 1u);
+    env.callStaticVoidMethod(global, {"a/B", "m", "()V"});
+    EXPECT_TRUE(env.lastCallReached());
+    // Only live class references have globals.
+    EXPECT_EQ(env.newGlobalRef(local), nullptr);
+    EXPECT_EQ(env.newGlobalRef(nullptr), nullptr);
+    env.deleteGlobalRef(global);
+    env.deleteGlobalRef(global);
+    EXPECT_EQ(env.globalRefCount(), 0u);
+    env.callStaticVoidMethod(global, {"a/B", "m", "()V"});
+    EXPECT_FALSE(env.lastCallReached());
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(JavaEnvTest, ObjectResultsBecomeNewLocalReferences) {
     registry.registerMethod("a/B", "bytes", "()[B", [](const auto&) { return JavaValue(std::vector<uint8_t>{1, 2}); });
     registry.registerMethod("a/B", "wrong", "()Ljava/lang/String;",

@@ -43,13 +43,18 @@ void ElementOperation::setElementSign(ElementSign* sign) { elementSign_ = sign; 
 ElementUnit* ElementOperation::getStartElement() const { return startElement_.get(); }
 void ElementOperation::setStartElement(ElementUnit* block) { startElement_ = block; }
 
+void ElementOperation::list(ElementUnit* block) {
+    elementArr_.emplace_back(block);
+    tick_.listed(block->getTickSlot());
+}
+
 void ElementOperation::addElementUnitSingle(ElementUnit* block) {
-    if (block) elementArr_.emplace_back(block);
+    if (block) list(block);
 }
 
 void ElementOperation::addElementUnit(ElementUnit* block) {
     if (!block) return;
-    elementArr_.emplace_back(block);
+    list(block);
     addElementUnit(block->getChildrenBottom());
     addElementUnit(block->getChildrenCentr());
     addElementUnit(block->getChildrenCentr2());
@@ -65,6 +70,7 @@ void ElementOperation::removeElementUnit(ElementUnit* block) {
                                       [block](const engine::RefPtr<ElementUnit>& e) { return e.get() != block; });
     std::move(keep, elementArr_.end(), std::back_inserter(removed));
     elementArr_.erase(keep, elementArr_.end());
+    if (!removed.empty()) tick_.relist(elementArr_);
     cleanElement(block);
 }
 
@@ -88,6 +94,7 @@ void ElementOperation::cleanAllElement() {
     // Removing a block from the canvas must not free it while the list is walked.
     const std::vector<engine::RefPtr<ElementUnit>> blocks = std::move(elementArr_);
     elementArr_.clear();
+    tick_.clear();
     for (const engine::RefPtr<ElementUnit>& block : blocks) {
         if (block->getIndex() == ELEMENT_MOTOR_SPEED) {
             block->setChildrenBottom(nullptr);
@@ -99,6 +106,7 @@ void ElementOperation::cleanAllElement() {
 }
 
 void ElementOperation::resetData() {
+    tick_.clear();
     elementArr_.clear();
     clearDragState();
     cruProgrammingMainLayer_.reset();
@@ -363,10 +371,7 @@ void ElementOperation::runElementArr() {
     }
 }
 
-void ElementOperation::myupdate(float dt) {
-    // By position: a block another block starts later in the list steps in this same pass.
-    for (size_t i = 0; i < elementArr_.size(); ++i) elementArr_[i]->myupdate(dt);
-}
+void ElementOperation::myupdate(float dt) { tick_.step(dt); }
 
 void ElementOperation::stopElementArr() {
     for (size_t i = 0; i < elementArr_.size(); ++i) {

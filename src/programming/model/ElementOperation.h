@@ -11,6 +11,7 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Node.h"
+#include "programming/model/RunTick.h"
 #include "programming/model/eMoveType.h"
 
 class ElementImage;
@@ -121,8 +122,11 @@ public:
     // --- running
     // Dims every listed block and starts each one without a parent block.
     void runElementArr();
-    // Steps every listed block in list order.
+    // Steps every listed block in list order (those not running do nothing, so only the running
+    // ones are visited).
     void myupdate(float dt);
+    // The blocks' run fields and the list's running places.
+    RunTick& getRunTick() { return tick_; }
     // Stops every listed block; when connected, speed code 0 on channel 0; every variable to 0.
     void stopElementArr();
 
@@ -140,6 +144,8 @@ protected:
     ElementOperation();
 
 private:
+    // Appends the block to the list.
+    void list(ElementUnit* block);
     void clearDragState();
     // Takes the marker out of the tree it sits in and lays that tree out again.
     void unlinkSign(ElementSign* sign);
@@ -162,5 +168,6 @@ private:
     engine::WeakPtr<engine::Node> cruShowListView_;
     bool isCopy_ = false;
     std::vector<engine::RefPtr<ElementUnit>> elementArr_;
+    RunTick tick_;
     DialogHandler dialogHandler_;
 };

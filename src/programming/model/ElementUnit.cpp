@@ -25,7 +25,6 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Text.h"
 #include "platform/AudioService.h"
-#include "platform/ToolService.h"
 #include "programming/model/BaseProgrammingActor.h"
 #include "programming/model/ElementNormal.h"
 #include "programming/model/ElementOperation.h"
@@ -114,8 +113,8 @@ BaseProgrammingActor* createActor(eElementIndex index) {
 
 ElementUnit* ElementUnit::create() { return engine::createObject<ElementUnit>(); }
 
-ElementUnit::ElementUnit() = default;
-ElementUnit::~ElementUnit() = default;
+ElementUnit::ElementUnit() : tickSlot_(tick().addBlock(this)) {}
+ElementUnit::~ElementUnit() { tick().removeBlock(tickSlot_); }
 
 bool ElementUnit::init() {
     if (!Layer::init()) return false;
@@ -128,7 +127,7 @@ bool ElementUnit::init() {
 }
 
 void ElementUnit::initElementByIndex(eElementIndex index) {
-    index_ = index;
+    setKind(index);
     engine::LayoutLoader* loader = engine::LayoutLoader::getInstance();
     loader->registerReader(kReaderName, &ElementDropListReader::getInstance);
     if (engine::Node* root = loader->createNode(layoutFileOf(index))) {
@@ -596,13 +595,31 @@ engine::Vec2 ElementUnit::getPointTargetCentr2() const {
 
 // --- run
 
+RunTick& ElementUnit::tick() { return ElementOperation::getInstance()->getRunTick(); }
+RunTick::BlockState& ElementUnit::runState() const { return tick().state(tickSlot_); }
+bool ElementUnit::getIsMyUpdate() const { return runState().running; }
+float ElementUnit::getDuration() const { return runState().duration; }
+float ElementUnit::getElapsed() const { return runState().elapsed; }
+void ElementUnit::setElapsed(float seconds) { runState().elapsed = seconds; }
+
+void ElementUnit::setRunning(bool on) {
+    if (runState().running != on) tick().setRunning(tickSlot_, on);
+}
+
+void ElementUnit::setKind(eElementIndex index) {
+    index_ = index;
+    // The hats poll on every step instead of waiting.
+    runState().timer = index != ELEMENT_WHEN_LOUDER && index != ELEMENT_WHEN_LIGHT && index != ELEMENT_WHEN_VOICE;
+}
+
 void ElementUnit::runElement() {
     showEffectOutline(true);
-    elapsed_ = 0.0f;
+    runState().elapsed = 0.0f;
     BaseProgrammingActor* actor = getActor();
     if (index_ == ELEMENT_WHEN_VOICE) {
         loopCount_ = 0;
-        duration_ = actor ? actor->getDuration() : 0.0f;
+        const float duration = actor ? actor->getDuration() : 0.0f;
+        runState().duration = duration;
         number_ = actor ? actor->getNumber() : 0;
         AudioService* audio = AudioService::getInstance();
         audio->setCharacters("");
@@ -619,13 +636,14 @@ void ElementUnit::runElement() {
                 }
             }
         }
-        isMyUpdate_ = true;
+        setRunning(true);
         getMostChildElement()->setElementActor(this);
         return;
     }
-    duration_ = actor ? actor->getDuration() : 0.0f;
+    const float duration = actor ? actor->getDuration() : 0.0f;
+    runState().duration = duration;
     number_ = actor ? actor->getNumber() : 0;
-    isMyUpdate_ = true;
+    setRunning(true);
 }
 
 void ElementUnit::showEffectOutline(bool on) {
@@ -671,33 +689,34 @@ constexpr float kListenPause = 0.5f;
 }  // namespace
 
 void ElementUnit::myupdate(float dt) {
-    if (!isMyUpdate_) return;
-    BaseProgrammingActor* actor = getActor();
+    if (!runState().running) return;
     if (index_ == ELEMENT_WHEN_LOUDER || index_ == ELEMENT_WHEN_LIGHT) {
         const bool loudness = index_ == ELEMENT_WHEN_LOUDER;
-        const std::string text =
-            loudness ? AudioService::getInstance()->soundSend("") : ToolService::getInstance()->lightSend("");
-        const float level = static_cast<float>(BaseProgrammingActor::readNumber(text));
+        // Every hat of a tick shares the tick's reading.
+        const float level = tick().level(loudness ? RunTick::Sensor::Loudness : RunTick::Sensor::Light);
         const float threshold = loudness ? static_cast<float>(number_) : kLightThreshold;
         if (level > threshold) {
-            isMyUpdate_ = false;
+            setRunning(false);
             getMostChildElement()->setElementActor(this);
-            if (actor) actor->runProActor();
+            if (BaseProgrammingActor* actor = getActor()) actor->runProActor();
             showEffectOutline(false);
         }
         return;
     }
     if (index_ == ELEMENT_WHEN_VOICE && showRecognised()) {
-        isMyUpdate_ = false;
-        if (actor) actor->runProActor();
+        setRunning(false);
+        if (BaseProgrammingActor* actor = getActor()) actor->runProActor();
         showEffectOutline(false);
         return;
     }
-    if (elapsed_ < duration_) {
-        elapsed_ += dt;
+    RunTick::BlockState& timer = runState();
+    if (timer.elapsed < timer.duration) {
+        timer.elapsed += dt;
         return;
     }
-    elapsed_ = 0.0f;
+    timer.elapsed = 0.0f;
+    const float duration = timer.duration;
+    BaseProgrammingActor* actor = getActor();
     switch (index_) {
         case ELEMENT_WHEN_TILTED:
             tiltReleased_ = true;
@@ -712,10 +731,10 @@ void ElementUnit::myupdate(float dt) {
                 }
             }
             getMostChildElement()->setElementActor(this);
-            isMyUpdate_ = false;
+            setRunning(false);
             return;
         case ELEMENT_BACK_TO_START: {
-            isMyUpdate_ = false;
+            setRunning(false);
             ElementUnit* top = getMostElementParent();
             top->setMotionStreak(getMotionStreak());
             top->runElement();
@@ -724,16 +743,17 @@ void ElementUnit::myupdate(float dt) {
         }
         case ELEMENT_WHEN_VOICE:
             // Listens a window, pauses, listens again, until the phrase is heard.
-            if (duration_ == kListenSeconds) {
-                duration_ = kListenPause;
+            if (duration == kListenSeconds) {
+                runState().duration = kListenPause;
                 AudioService::getInstance()->voiceStop();
             } else {
-                duration_ = actor ? actor->getDuration() : kListenSeconds;
+                const float window = actor ? actor->getDuration() : kListenSeconds;
+                runState().duration = window;
                 AudioService::getInstance()->speechRecogition();
             }
             return;
         default:
-            isMyUpdate_ = false;
+            setRunning(false);
             if (actor) actor->runProActor();
             showEffectOutline(false);
             return;
@@ -783,7 +803,7 @@ void ElementUnit::accfun(engine::Acceleration* reading, engine::Event*) {
 void ElementUnit::stopElementRecursion() {
     // Along the chain without recursing; only mouths open a deeper level.
     for (ElementUnit* block = this; block; block = block->getChildrenBottom()) {
-        block->isMyUpdate_ = false;
+        block->setRunning(false);
         block->tiltReleased_ = true;
         block->loopCount_ = 0;
         if (BaseProgrammingActor* actor = block->getActor()) actor->stopProActor();
@@ -801,7 +821,7 @@ void ElementUnit::stopElement() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(accelListener_.get());
         accelListener_ = nullptr;
     }
-    isMyUpdate_ = false;
+    setRunning(false);
     tiltReleased_ = true;
     loopCount_ = 0;
     if (index_ == ELEMENT_WHEN_VOICE) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "programming/model/ElementImage.h"
+#include "programming/model/RunTick.h"
 #include "programming/model/eElementIndex.h"
 #include "programming/model/eElementType.h"
 
@@ -55,7 +56,7 @@ public:
     virtual engine::Size getImageSize() const { return imageSize_; }
     virtual void setImageSize(const engine::Size& size) { imageSize_ = size; }
     virtual eElementIndex getIndex() const { return index_; }
-    virtual void setIndex(eElementIndex index) { index_ = index; }
+    virtual void setIndex(eElementIndex index) { setKind(index); }
     virtual eElementType getType() const { return type_; }
     virtual void setType(eElementType type) { type_ = type; }
     virtual bool getIsOpenCentr() const { return isOpenCentr_; }
@@ -88,8 +89,8 @@ public:
     void editBoxEditingDidEnd(engine::ui::EditBox* editBox) override;
     void editBoxTextChanged(engine::ui::EditBox* editBox, const std::string& text) override;
     void editBoxReturn(engine::ui::EditBox* editBox) override;
-    virtual bool getIsMyUpdate() const { return isMyUpdate_; }
-    virtual void setIsMyUpdate(bool on) { isMyUpdate_ = on; }
+    virtual bool getIsMyUpdate() const;
+    virtual void setIsMyUpdate(bool on) { setRunning(on); }
 
     // --- links: setting a block makes this block its parent; the former occupant is untouched.
     ElementUnit* getChildrenBottom() const { return childrenBottom_.get(); }
@@ -168,18 +169,25 @@ public:
 
     engine::Node* getSceneRoot() const { return sceneRoot_.get(); }
     const std::vector<engine::RefPtr<ElementImage>>& getImages() const { return images_; }
-    float getDuration() const { return duration_; }
+    float getDuration() const;
     int getNumber() const { return number_; }
-    float getElapsed() const { return elapsed_; }
-    void setElapsed(float seconds) { elapsed_ = seconds; }
+    float getElapsed() const;
+    void setElapsed(float seconds);
     int getLoopCount() const { return loopCount_; }
     void setLoopCount(int count) { loopCount_ = count; }
     bool getTiltReleased() const { return tiltReleased_; }
     void setTiltReleased(bool released) { tiltReleased_ = released; }
     engine::EventListenerAcceleration* getAccelListener() const { return accelListener_.get(); }
     void setAccelListener(engine::EventListenerAcceleration* listener);
+    // Where the controller's tick keeps this block's run fields.
+    RunTick::Slot getTickSlot() const { return tickSlot_; }
 
 private:
+    // The running flag and the timer live with the controller's tick.
+    static RunTick& tick();
+    RunTick::BlockState& runState() const;
+    void setRunning(bool on);
+    void setKind(eElementIndex index);
     void setFlagsAndChain(eElementIndex index);
     // The voice hat's bubble shows what was recognised; true when it holds the block's phrase.
     bool showRecognised();
@@ -211,11 +219,9 @@ private:
     engine::WeakPtr<engine::MotionStreak> motionStreak_;
     std::vector<engine::RefPtr<ElementImage>> images_;
     engine::WeakPtr<engine::Node> sceneRoot_;
-    float duration_ = 0.0f;
     int number_ = 0;
-    bool isMyUpdate_ = false;
     bool tiltReleased_ = false;
     engine::RefPtr<engine::EventListenerAcceleration> accelListener_;
-    float elapsed_ = 0.0f;
     int loopCount_ = 0;
+    RunTick::Slot tickSlot_;
 };

@@ -11,6 +11,9 @@
 #include "ble/BlueService.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
+#include "engine/event/EventCustom.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
 #include "engine/scene/Scene.h"
 #include "support/BleRig.h"
 
@@ -110,6 +113,31 @@ TEST_F(BlueServiceTest, SizedWriteNeedsOnlyTheLinkAndRaisesSendData) {
     ASSERT_EQ(rig.eventsNamed("sendData").size(), 1u);
     EXPECT_EQ(rig.eventsNamed("sendData")[0].bytes, tap);
     EXPECT_TRUE(rig.dialogs.empty());
+}
+
+TEST_F(BlueServiceTest, AWriteFromASendDataListenerLeavesTheOuterWriteAlone) {
+    service()->deviceConnected("Orrin", "AA");
+    rig.events.clear();
+    Bytes outer{0x91, 0x16};
+    const Bytes inner{0x88, 0x01};
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto* nested = dispatcher->addCustomEventListener("sendData", [&](engine::EventCustom*) {
+        // Once, and the caller's buffer changes under the write as well.
+        if (rig.events.size() != 1) return;
+        outer = {0, 0};
+        service()->sendBytes(inner.data(), 2);
+    });
+    std::vector<Bytes> seenLater;
+    auto* later = dispatcher->addCustomEventListener("sendData", [&](engine::EventCustom* e) {
+        const auto* data = static_cast<const unsigned char*>(e->getUserData());
+        seenLater.emplace_back(data, data + 2);
+    });
+    const Bytes sent = outer;
+    service()->sendBytes(outer.data(), 2);
+    dispatcher->removeEventListener(nested);
+    dispatcher->removeEventListener(later);
+    EXPECT_EQ(rig.writes(), (std::vector<std::vector<uint8_t>>{{0x91, 0x16}, {0x88, 0x01}}));
+    EXPECT_EQ(seenLater, (std::vector<Bytes>{inner, sent}));
 }
 
 TEST_F(BlueServiceTest, FrameWriteNeedsTheFullLink) {

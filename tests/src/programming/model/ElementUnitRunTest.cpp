@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Acceleration.h"
 #include "engine/ui/Text.h"
@@ -103,6 +105,69 @@ TEST_F(RunStepTest, ALevelHatPollsAgainOnceItsChainHasRun) {
     java().sdkCommonUtils().settings().lightLevel = "101";
     tick();
     EXPECT_EQ(played(), (std::vector<int>{12, 13, 12, 13}));
+}
+
+TEST_F(RunStepTest, EveryHatOfATickSharesOneReadingOfItsSensor) {
+    std::vector<ElementNormal*> hats;
+    for (int id : {21, 22, 23}) {
+        ElementNormal* hat = canvasBlock(ELEMENT_WHEN_LOUDER);
+        setTitle(hat, "FileNode_1", "50");
+        below(hat, sound(id));
+        hats.push_back(hat);
+    }
+    for (int id : {24, 25}) below(canvasBlock(ELEMENT_WHEN_LIGHT), sound(id));
+    auto& settings = java().sdkCommonUtils().settings();
+    settings.soundLevel = "10";
+    settings.lightLevel = "0";
+    op()->runElementArr();
+    auto reads = [] {
+        auto& registry = java().registry();
+        return std::make_pair(registry.countCalls("SDKCommonUtils", "getAudioSensorValue"),
+                              registry.countCalls("SDKCommonUtils", "getLightSensorValue"));
+    };
+    tick(2);
+    EXPECT_EQ(reads(), std::make_pair(size_t{2}, size_t{2}));
+    settings.soundLevel = "60";
+    tick();
+    EXPECT_EQ(reads(), std::make_pair(size_t{3}, size_t{3}));
+    EXPECT_EQ(played(), (std::vector<int>{21, 22, 23}));
+    // A hat stepped on its own, outside a tick, reads for itself.
+    hats[0]->runElement();
+    hats[0]->myupdate(0.1f);
+    hats[0]->runElement();
+    hats[0]->myupdate(0.1f);
+    EXPECT_EQ(reads(), std::make_pair(size_t{5}, size_t{3}));
+}
+
+TEST_F(RunStepTest, TheTickStepsWhatRunsInTheListWhileTheListChanges) {
+    constexpr float kStep = 0.25f;
+    ElementNormal* early = wait("1");
+    ElementNormal* late = wait("1");
+    below(late, sound(31));
+    op()->runElementArr();
+    tick(1, kStep);
+    // Gone while it waits: the blocks behind it move up a place and go on counting.
+    early->deleteSelf();
+    tick(3, kStep);
+    EXPECT_EQ(late->getElapsed(), 1.0f);
+    EXPECT_TRUE(played().empty());
+    tick(1, kStep);
+    EXPECT_EQ(played(), std::vector<int>{31});
+
+    // Started by hand, through the setter, and listed twice (stepped twice a tick).
+    sound(32)->runElement();
+    sound(33)->setIsMyUpdate(true);
+    ElementNormal* twice = wait("1");
+    op()->addElementUnitSingle(twice);
+    twice->runElement();
+    tick(1, kStep);
+    EXPECT_EQ(played(), (std::vector<int>{31, 32, 33}));
+    EXPECT_EQ(twice->getElapsed(), 2 * kStep);
+    // Dropped from the list, it steps no more.
+    op()->removeElementUnit(twice);
+    tick(1, kStep);
+    EXPECT_EQ(twice->getElapsed(), 2 * kStep);
+    EXPECT_TRUE(twice->getIsMyUpdate());
 }
 
 TEST_F(RunStepTest, TheTiltHatArmsFiresStopsAndArmsAgain) {
