@@ -12,6 +12,7 @@
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/base/RefPtr.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -56,6 +57,7 @@ protected:
     }
 
     void TearDown() override {
+        kept_.clear();
         CommonManager::destroyInstance();
         android::NativeCallbacks::getInstance()->clear();
         android::JavaLayer::getInstance()->reset();
@@ -80,6 +82,13 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    // Keeps the node alive until the test ends, so a test can look at it after it has closed.
+    template <class T>
+    T* keep(T* node) {
+        if (node) kept_.emplace_back(node);
+        return node;
     }
 
     // The files of the sound effects played so far, in order.
@@ -116,6 +125,7 @@ protected:
         "</resources>\n";
 
     std::string root_;
+    std::vector<engine::RefPtr<engine::Ref>> kept_;
     engine::Scene* scene = nullptr;
     int zStart = 0;
     testing_support::FrameDriver frames;
