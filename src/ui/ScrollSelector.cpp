@@ -33,6 +33,10 @@ ScrollSelector::ScrollSelector() = default;
 
 ScrollSelector::~ScrollSelector() { unschedule(kUpdateKey); }
 
+ElementDropList* ScrollSelector::getDropListDelegate() const { return dropListDelegate.get(); }
+
+void ScrollSelector::setDropListDelegate(ElementDropList* delegate) { dropListDelegate = delegate; }
+
 bool ScrollSelector::init() {
     if (!engine::ui::Layout::init()) return false;
     touchListener = engine::EventListenerTouchOneByOne::create();
@@ -104,8 +108,10 @@ void ScrollSelector::updateMap(float dt) {
     balance();
     if (rowHeight > 0) {
         const float pickerY = getPositionY();
+        // One transform for all rows: they share the drum.
+        const engine::AffineTransform toWorld = drum->getNodeToWorldTransform();
         for (engine::Node* row : rows) {
-            const float rowY = drum->convertToWorldSpace(row->getPosition()).y;
+            const float rowY = toWorld.apply(row->getPosition()).y;
             const float r = std::min(2.0f, std::fabs(pickerY - rowY) / static_cast<float>(rowHeight));
             row->setOpacity(static_cast<uint8_t>(static_cast<int>(255.0f - 125.0f * r)));
             row->setScale(1.0f - 0.2f * r);

@@ -37,8 +37,8 @@ public:
     // The layout's init, the swallowing touch listener and the per-frame updateMap.
     bool init() override;
 
-    virtual ElementDropList* getDropListDelegate() const { return dropListDelegate.get(); }
-    virtual void setDropListDelegate(ElementDropList* delegate) { dropListDelegate = delegate; }
+    virtual ElementDropList* getDropListDelegate() const;
+    virtual void setDropListDelegate(ElementDropList* delegate);
     virtual bool getIsRepeat() const { return isRepeat; }
     virtual void setIsRepeat(bool repeat) { isRepeat = repeat; }
 
