@@ -24,6 +24,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/LogSink.h"
 #include "engine/renderer/TextureCache.h"
+#include "MedianRatioReporter.h"
 #include "support/GifWriter.h"
 #include "ui/CacheGifData.h"
 
@@ -122,46 +123,6 @@ void BM_GifUpdatePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_GifUpdatePlain)->Unit(benchmark::kNanosecond)->Repetitions(7);
 
-// Collects every repetition's time and prints the median ratio of each case to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %14s\n", "case", "median", "baseline", "median ratio");
-        for (const auto& [name, times] : times_) {
-            std::string base = name;
-            const std::string suffix = name.substr(name.find('/') == std::string::npos ? name.size() : name.find('/'));
-            if (name.rfind("BM_GifInit", 0) == 0) {
-                base = "BM_GifSlurp" + suffix;
-            } else if (name.rfind("BM_GifUpdate/", 0) == 0 || name == "BM_GifUpdate") {
-                base = "BM_GifUpdatePlain" + suffix;
-            } else {
-                continue;
-            }
-            auto other = times_.find(base);
-            if (other == times_.end()) continue;
-            std::vector<double> ratios;
-            for (size_t i = 0; i < times.size() && i < other->second.size(); ++i) ratios.push_back(times[i] / other->second[i]);
-            std::printf("%-28s %12.3f %12.3f %13.2fx\n", name.c_str(), median(times), median(other->second), median(ratios));
-        }
-    }
-
-private:
-    static double median(std::vector<double> values) {
-        if (values.empty()) return 0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times_;
-};
-
 // A second sprite of a file finds its frames cached and makes no texture.
 void checkSharing() {
     const std::vector<uint8_t>& bytes = gifBytes(480, 10);
@@ -180,16 +141,19 @@ void checkSharing() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions run interleaved unless the caller says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    engine::LogSink::getInstance()->toMemory(0);
-    checkSharing();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<MedianRatioReporter::Pair> pairs;
+    for (int width : {240, 480}) {
+        for (int frames : {10, 50, 100}) {
+            const std::string args = "/" + std::to_string(width) + "/" + std::to_string(frames) + "/repeats:7";
+            pairs.push_back({std::to_string(width) + "x" + std::to_string(width * 3 / 4) + ", " + std::to_string(frames) +
+                                 " frames (ms)",
+                             "BM_GifInit" + args, "BM_GifSlurp" + args});
+        }
+    }
+    pairs.push_back({"updateGif, 100 frames (ns)", "BM_GifUpdate/repeats:7", "BM_GifUpdatePlain/repeats:7"});
+    MedianRatioReporter reporter("init against slurp", pairs);
+    return MedianRatioReporter::run(argc, argv, reporter, [] {
+        engine::LogSink::getInstance()->toMemory(0);
+        checkSharing();
+    });
 }

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "ui/ScrollSelector.h"
+#include "MedianRatioReporter.h"
 
 namespace fs = std::filesystem;
 
@@ -86,50 +85,14 @@ void rowCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PickerUpdateMap)->Apply(rowCases);
 BENCHMARK(BM_PickerPlainLoop)->Apply(rowCases);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-6s %16s %16s %14s\n", "rows", "updateMap us", "plain loop us", "median ratio");
-        std::map<int, std::string> byRows;
-        for (const auto& entry : times_) {
-            const std::string& name = entry.first;
-            if (name.rfind("BM_PickerUpdateMap/", 0) == 0) byRows[std::stoi(name.substr(name.find('/') + 1))] = name;
-        }
-        for (const auto& [rows, name] : byRows) {
-            const std::vector<double>& times = times_[name];
-            auto plain = times_.find("BM_PickerPlainLoop" + name.substr(name.find('/')));
-            if (plain == times_.end()) continue;
-            std::vector<double> ratios;
-            for (size_t i = 0; i < times.size() && i < plain->second.size(); ++i) ratios.push_back(times[i] / plain->second[i]);
-            std::printf("%-6d %16.3f %16.3f %13.1fx\n", rows, median(times), median(plain->second), median(ratios));
-        }
-    }
-
-private:
-    static double median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[values.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<MedianRatioReporter::Pair> pairs;
+    for (int rows : {10, 50, 100, 200}) {
+        const std::string arg = "/" + std::to_string(rows) + "/repeats:9";
+        pairs.push_back({std::to_string(rows) + " rows (us)", "BM_PickerUpdateMap" + arg, "BM_PickerPlainLoop" + arg});
+    }
+    MedianRatioReporter reporter("updateMap against a loop", pairs);
+    return MedianRatioReporter::run(argc, argv, reporter, [] {});
 }
