@@ -41,6 +41,7 @@ void KelEditBox::initUI() {
     editBox = engine::ui::EditBox::create(engine::Size(visible.width - 90, 180), frame);
     const std::string font = engine::FileUtils::getInstance()->fullPathForFilename(kFont);
     if (editBox) {
+        editBox->setName(kEditBoxName);
         editBox->setPosition(visible.width * 0.5f, 1400);
         editBox->setFontColor(engine::Color3B::BLACK);
         editBox->setFont(font, 60);
@@ -54,6 +55,7 @@ void KelEditBox::initUI() {
 
     doneButton = engine::ui::Button::create("res/ui/course/course_finish_Btn.png");
     if (doneButton) {
+        doneButton->setName(kDoneName);
         doneButton->setPosition(engine::Vec2(visible.width * 0.5f, 1200));
         doneButton->setTitleColor(engine::Color3B::WHITE);
         doneButton->setTitleFontName(kFont);

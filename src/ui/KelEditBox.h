@@ -22,6 +22,9 @@ class KelEditBox : public BaseCsbLayer, public engine::ui::EditBoxDelegate {
 public:
     using Callback = std::function<void(std::string)>;
     static constexpr const char* kFont = "res/fonts/zt1.TTF";
+    // Node names of our own, so that scripts can find the box and its button.
+    static constexpr const char* kEditBoxName = "editBox";
+    static constexpr const char* kDoneName = "done";
 
     static KelEditBox* create();
     ~KelEditBox() override;
