@@ -81,8 +81,15 @@ void Keyboard::initKeyboard() {
         return;
     }
     layoutRoot->setName(kName);
+    // The keys are laid out for the 2048-wide design: centred on wider screens.
+    const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
+    layoutRoot->setPositionX((visibleWidth - layoutRoot->getContentSize().width) / 2);
     addChild(layoutRoot, 3);
     keyPanel = find("Image_1");
+    // Where the scene slides up, the keypad waits below the screen and comes up with it.
+    if (editLocation == DigitalEdit::kLocationSlideScene && keyPanel) {
+        layoutRoot->setPositionY(-keyPanel->getContentSize().height);
+    }
 
     auto bind = [this](engine::Node* key, int tag) {
         key->setTag(tag);

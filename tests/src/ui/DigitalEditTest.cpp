@@ -68,6 +68,7 @@ TEST_F(DigitalEditTest, KeysEditWithinTheByteLimitAndAlwaysTellTheChange) {
     makeField(DigitalEdit::kLocationSlideScene);
     field->setMaxLength(8);
     openByTap();
+    frames.stepSeconds(0.35f);  // the scene has slid up, the keypad with it
     delegate.take();
     press("keyDelete");
     EXPECT_EQ(delegate.take(), std::vector<std::string>{"text "});
