@@ -238,5 +238,6 @@ void ScrollSelector::bounceBalanceEnd(engine::Node*) {
     selectedIndex = static_cast<int>(index);
     selectedText = label->getString();
     if (ElementDropList* widget = dropListDelegate.get()) widget->onClickOperatorsItem(label);
+    if (rowObserver) rowObserver(selectedIndex, label);
     VoiceManager::getInstance()->playVoice(VOICE_SELECT);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     // for a position that gives no row.
     void bounceBalanceEnd(engine::Node* node = nullptr);
 
+    // Told of every row reported, after the widget: for the host, which prints it.
+    using RowObserver = std::function<void(int index, const engine::Label* row)>;
+    void setRowObserver(RowObserver observer) { rowObserver = std::move(observer); }
+
     // The background picture, which the opener flips to point at its button.
     engine::ui::ImageView* getBackground() const { return background; }
 
@@ -99,4 +104,5 @@ private:
     float fontSize = 60.0f;
     std::string fontFile = "res/fonts/zt1.TTF";
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    RowObserver rowObserver;
 };
