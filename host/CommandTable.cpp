@@ -10,6 +10,7 @@
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
 #include "host/commands/ServerCommands.h"
+#include "host/commands/WidgetCommands.h"
 
 namespace host {
 
@@ -42,14 +43,17 @@ CommandTable::CommandTable() {
     add(CommandFamily::Server, ServerCommands::table());
     add(CommandFamily::App, AppCommands::table());
     add(CommandFamily::Screens, ScreenCommands::table());
+    add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Checks, CheckCommands::table());
+    add(CommandFamily::Checks, WidgetCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
 }
 
 const std::vector<CommandFamily>& CommandTable::families() {
     static const std::vector<CommandFamily> all = {CommandFamily::Robot,   CommandFamily::Server,
                                                    CommandFamily::App,     CommandFamily::Screens,
-                                                   CommandFamily::Checks,  CommandFamily::Dumps};
+                                                   CommandFamily::Widgets, CommandFamily::Checks,
+                                                   CommandFamily::Dumps};
     return all;
 }
 
@@ -59,6 +63,7 @@ const char* CommandTable::familyName(CommandFamily family) {
         case CommandFamily::Server: return "server";
         case CommandFamily::App: return "app";
         case CommandFamily::Screens: return "screens and input";
+        case CommandFamily::Widgets: return "pop-ups and widgets";
         case CommandFamily::Checks: return "checks";
         case CommandFamily::Dumps: return "dumps";
     }

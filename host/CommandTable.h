@@ -15,7 +15,7 @@ public:
 
     const std::vector<CommandSpec>& entries() const { return entries_; }
     static const std::vector<CommandFamily>& families();
-    // "robot", "server", "app", "screens and input", "checks", "dumps".
+    // "robot", "server", "app", "screens and input", "pop-ups and widgets", "checks", "dumps".
     static const char* familyName(CommandFamily family);
 
     // The entry whose words begin `words`, the one with the most words; null when none does.

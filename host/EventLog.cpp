@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "android/JavaLayer.h"
+#include "engine/base/Device.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -95,6 +96,8 @@ void EventLog::attach() {
     missesSeen_ = layer->registry().missTotal();
     analyticsSeen_ = layer->dataTolstatHelper().events().size();
     soundsSeen_ = engine::SimpleAudioEngine::getInstance()->getCalls().size();
+    openedSeen_ = engine::Device::getInstance()->openedURLs().size();
+    refusedSeen_ = engine::Device::getInstance()->refusedURLs().size();
     engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(
         [this](const engine::EventCustom& event) {
             // What led to the event is logged before it.
@@ -115,7 +118,18 @@ void EventLog::poll() {
     pollCalls();
     pollAnalytics();
     pollSounds();
+    pollBrowser();
     if (pollHook_) pollHook_();
+}
+
+void EventLog::pollBrowser() {
+    const engine::Device* device = engine::Device::getInstance();
+    const auto& opened = device->openedURLs();
+    const auto& refused = device->refusedURLs();
+    if (opened.size() < openedSeen_) openedSeen_ = 0;
+    if (refused.size() < refusedSeen_) refusedSeen_ = 0;
+    for (; openedSeen_ < opened.size(); ++openedSeen_) add("browser", "opened " + opened[openedSeen_]);
+    for (; refusedSeen_ < refused.size(); ++refusedSeen_) add("browser", "refused " + refused[refusedSeen_]);
 }
 
 void EventLog::pollScene() {

@@ -17,12 +17,13 @@ namespace host {
 
 // What happened while a scenario ran, one line each with the clock time, printed as it is
 // added: "[   3.000] scene SplashScene". Kinds: scene, dialog, layer, event, call,
-// missing-call, analytics, sound, request (the local server's side), net (the app's side),
-// download and unpack (long work), host, note.
+// missing-call, analytics, sound, browser, request (the local server's side), net (the app's
+// side), download and unpack (long work), web and widget (the pop-ups), host, note.
 //
 // Where the lines come from: custom events through the engine dispatcher's observer (at once);
 // scene changes, Java calls (the Java layer's call record, read from a cursor), analytics events
-// (the DataTolstatHelper stand-in's record) and sounds (the audio engine's record) by poll(), which
+// (the DataTolstatHelper stand-in's record), sounds (the audio engine's record) and the browser's
+// addresses (the device's record) by poll(), which
 // the host runs after every frame and every command; dialogs and layers from the dialog factory's
 // observers (DialogRecorder), the layers' removal by the poll hook.
 //
@@ -86,6 +87,8 @@ private:
     void pollCalls();
     void pollAnalytics();
     void pollSounds();
+    // The phone's browser: the addresses it opened or refused.
+    void pollBrowser();
 
     std::ostream& out_;
     Clock clock_;
@@ -103,6 +106,8 @@ private:
     uint64_t missesSeen_ = 0;
     size_t analyticsSeen_ = 0;
     size_t soundsSeen_ = 0;
+    size_t openedSeen_ = 0;
+    size_t refusedSeen_ = 0;
     std::function<void()> pollHook_;
 };
 

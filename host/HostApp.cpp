@@ -174,7 +174,15 @@ void HostApp::enterForeground() {
     log_.poll();
 }
 
+void HostApp::noticeEnd() {
+    if (ended_ || !engine::Director::getInstance()->isEndRequested()) return;
+    ended_ = true;
+    log_.add("host", "the app ended itself: no more frames");
+}
+
 void HostApp::stepFrame() {
+    noticeEnd();
+    if (ended_) return;
     if (options_.realtime) {
         nextFrame_ += std::chrono::microseconds(16667);
         const auto wall = std::chrono::steady_clock::now();
@@ -188,6 +196,7 @@ void HostApp::stepFrame() {
     log_.poll();
     pollServer();
     pollRobot();
+    noticeEnd();
 }
 
 void HostApp::paceNetwork() {

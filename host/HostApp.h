@@ -81,8 +81,14 @@ public:
 
     // One frame of 1/60 s (the director skips it while the app is in the background), then the
     // log's poll.
+    // Nothing once the app has ended itself.
     void stepFrame();
     void stepFrames(uint64_t count);
+    // The app ended itself (the director's end, as disagreeing to the privacy terms does): a host
+    // line says so, once, and no frame runs after it. The host checks after every frame and
+    // command.
+    void noticeEnd();
+    bool hasEnded() const { return ended_; }
     // Whole frames until `seconds` have passed (rounded to the nearest frame).
     void advance(double seconds);
     // Clock time in seconds: frames stepped / 60.
@@ -137,6 +143,7 @@ private:
     std::unique_ptr<sim::AppServer> server_;
     std::shared_ptr<android::SimRadio> robot_;
     bool launched_ = false;
+    bool ended_ = false;
     uint64_t frames_ = 0;
     ProgressLine progress_;
     // While the network is busy: the wall time and the frame its pacing started at.

@@ -7,7 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Node.h"
@@ -42,10 +44,7 @@ void describe(const engine::Node* node, int depth, std::string& out) {
         out += scale;
     }
     if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
-        std::string picture = sprite->getResourceName();
-        const std::string root = engine::FileUtils::getInstance()->getResourceRoot();
-        if (picture.compare(0, root.size(), root) == 0) picture = picture.substr(root.size());
-        out += " picture=\"" + picture + "\"";
+        out += " picture=\"" + NodeQuery::pictureOf(sprite) + "\"";
     }
     if (!node->isVisible()) out += " hidden";
     if (auto text = NodeQuery::textOf(node)) out += " text=\"" + *text + "\"";
@@ -54,6 +53,17 @@ void describe(const engine::Node* node, int depth, std::string& out) {
 }
 
 }  // namespace
+
+std::string NodeQuery::pictureOf(const engine::Sprite* sprite) {
+    if (!sprite) return {};
+    std::string picture = sprite->getResourceName();
+    if (picture.empty() && sprite->getTexture()) {
+        return engine::Director::getInstance()->getTextureCache()->getKeyForTexture(sprite->getTexture());
+    }
+    const std::string root = engine::FileUtils::getInstance()->getResourceRoot();
+    if (picture.compare(0, root.size(), root) == 0) picture = picture.substr(root.size());
+    return picture;
+}
 
 engine::Node* NodeQuery::findVisible(engine::Node* root, const std::string& name) { return search(root, name, true); }
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 
 namespace host {
 
@@ -27,6 +28,9 @@ public:
     static engine::Vec2 worldCenter(const engine::Node* node);
     // The string of a label or text, the title of a button; nothing for other nodes.
     static std::optional<std::string> textOf(const engine::Node* node);
+    // What a sprite shows: its picture file (relative to the resource root when under it), or for
+    // a picture made from pixels (a GIF frame) its texture's key in the texture cache.
+    static std::string pictureOf(const engine::Sprite* sprite);
     // The node's dynamic class, demangled, with its namespace ("engine::Sprite", "SplashScene").
     static std::string className(const engine::Node* node);
     // True when `name` is the class name, or the class name without its namespaces.

@@ -255,6 +255,10 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
             command.args.push_back(hex);
             break;
         }
+        if (type == "L") {
+            for (; next < tokens.size(); ++next) command.args.push_back(tokens[next].text);
+            break;
+        }
         if (fault) {
             const size_t firstFault = command.args.size();
             for (; next < tokens.size(); ++next) command.args.push_back(tokens[next].text);

@@ -25,6 +25,7 @@ namespace host {
 //   W a word                              P a node path (NodePath)
 //   S the name of a setting (HostSettings)
 //   R the rest of the line                X the rest of the line as hex bytes
+//   L the rest of the words, one argument each (one at least)
 //   E the rest of the line as a check (what follows "expect")
 //   RF / SF the rest of the words as a robot / server fault (FaultSpec)
 //   a|b|c one of these words (or just one word)

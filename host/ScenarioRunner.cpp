@@ -26,11 +26,16 @@ int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
         std::string failure;
         if (!command.spec) {
             failure = "unknown command \"" + command.name + "\"";
+        } else if (app_.hasEnded() && command.spec->family != CommandFamily::Checks &&
+                   command.spec->family != CommandFamily::Dumps) {
+            failure = command.name + ": the app has ended";
         } else {
             if (command.spec->phase != CommandSpec::Phase::Setup) ensureLaunched();
             // What happened since the last command is logged before what this one does.
             app_.log().poll();
-            if (command.spec->run(app_, command, failure)) {
+            const bool ran = command.spec->run(app_, command, failure);
+            app_.noticeEnd();
+            if (ran) {
                 // What the command made the app write to the robot carries its time.
                 app_.pollRobot();
                 continue;

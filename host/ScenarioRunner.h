@@ -15,7 +15,7 @@ class HostApp;
 //
 // A scenario without a launch command is launched before its first command that is not a setup
 // command (set, store, echo, server and the robot's configuration), or at its end when it has no
-// other command.
+// other command. Once the app has ended itself only checks and dumps still run.
 class ScenarioRunner {
 public:
     enum Exit { kPassed = 0, kFailed = 1, kBadScenario = 2 };

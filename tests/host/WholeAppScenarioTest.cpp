@@ -278,13 +278,96 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     EXPECT_TRUE(printed("] note answered OK to dialog (tap ok at ("));
     EXPECT_TRUE(printed("] dialog: Notice / The robot is connected. Disconnect it? [OK, Cancel] closed\n"));
     EXPECT_TRUE(printed("host scenario finished"));
-    // Its shots: the splash and the dialog, the whole wide screen.
-    for (const char* file : {"splash.png", "dialog.png"}) {
+    // The pop-ups after start-up: the notice's page in the browser, the consent and the region
+    // chooser, the drum, the tip GIF, the share target and the text entry.
+    for (const char* line : {"] browser opened http://127.0.0.1:", "] event changeRegion\n",
+                             "] widget picker row 3 \">=\" tag 2\n", "] widget gif tip: 3 frames, loop 2300 ms\n",
+                             "] call sdk_utils/ShareSDKUtils.share(\"My robot\"", "] widget text entry done \"Anna\"\n"}) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
+    // Its shots: the splash, the pop-ups and the dialog, the whole wide screen.
+    for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
+                             "text-entry.png", "dialog.png"}) {
         EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
         PngFiles::Picture picture;
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
     }
     std::filesystem::remove_all(shots);
+}
+
+TEST_F(WholeAppScenarioTest, ThePopUpsAndWidgetsOpenAsTheirCallersOpenThem) {
+    start(true);
+    const std::string scenario =
+        "wait 3.5\n"
+        "open notice\n"
+        "wait 0.5\n"
+        "tap icon\n"
+        "expect browser notice/page1.html\n"
+        "open web plain http://127.0.0.1:18084/HelpCenter/zan_user_agreement?language=en Terms\n"
+        "expect text title Terms\n"
+        "web fail\n"
+        "frames 1\n"
+        "expect dialog Network error\n"
+        "answer ok\n"
+        "tap return\n"
+        "expect no-node WebPropLayer\n"
+        "open keypad 3 4\n"
+        "wait 1\n"
+        "tap key1\ntap key2\ntap keyDot\ntap key5\ntap key6\ntap keyClose\n"
+        "wait 0.4\n"
+        "expect no-node MyDigitalEdit\n"
+        "open picker once \"gyro X\" \"gyro Y\" \"gyro Z\"\n"
+        "drag ui_proScrollSelector 0 80 1\n"
+        "expect text hostParameter/Button_1 gyro X\n"
+        "touch down 100 100\ntouch up 100 100\nwait 0.2\n"
+        "show gif res/scenarios/tip.gif tip\n"
+        "expect picture tip tip.gif_0\n"
+        "show gif res/scenarios/demo.txt\n"
+        "layer show loading 90001\n"
+        "expect node loading\n"
+        "layer show other 10001\n"
+        "layer remove loading\n"
+        "frames 1\n"
+        "open share Title Text\n"
+        "tap close\n"
+        "open text-entry Name Bo\n"
+        "tap done\n"
+        "dump tree\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    for (const char* line : {
+             "] browser opened http://127.0.0.1:", "] web load http://127.0.0.1:18084/HelpCenter/zan_user_agreement",
+             "] web failed http://127.0.0.1:18084/", "] widget keypad begin\n", "] widget keypad text \"12.5\"\n",
+             "] widget keypad return\n", "] widget keypad end\n", "] widget picker row 1 \"gyro X\" tag 0\n",
+             "] widget gif tip: 3 frames, loop 2300 ms\n", "] widget gif res/scenarios/demo.txt refused\n",
+             "] layer loading shown (type 90001)\n", "] note layer other: nothing made for type 10001\n",
+             "] layer loading removed\n", "] widget text entry done \"Bo\"\n", "picture=\"" }) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
+    // The fifth digit passes the limit of four: the text stays, the change is still told.
+    const std::string trace = out.str();
+    size_t told = 0;
+    for (size_t at = trace.find("keypad text \"12.5\""); at != std::string::npos; at = trace.find("keypad text \"12.5\"", at + 1)) {
+        ++told;
+    }
+    EXPECT_EQ(told, 2u);
+    EXPECT_TRUE(printed("tip.gif_0\"")) << "dump tree prints the GIF frame's texture key";
+}
+
+TEST_F(WholeAppScenarioTest, WhenTheAppEndsItselfOnlyChecksAndDumpsRun) {
+    start(false);
+    const std::string scenario =
+        "launch\n"
+        "open web consent http://127.0.0.1:18084/HelpCenter/zan_privacy_statement?language=en\n"
+        "expect no-node cancel\n"
+        "web finish\n"
+        "tap cancel\n"
+        "expect ended\n"
+        "dump store\n"
+        "wait 1\n";
+    EXPECT_EQ(run(scenario), 1) << out.str();
+    EXPECT_TRUE(printed("] host the app ended itself: no more frames\n"));
+    EXPECT_TRUE(printed("--- dump store (line 7)"));
+    EXPECT_TRUE(printed("FAIL line 8: wait: the app has ended\n"));
 }
 
 TEST_F(WholeAppScenarioTest, TheTraceShowsTheAppsSideOfEveryRequest) {

@@ -21,6 +21,69 @@ def png(width, height, rgb):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+def gif(width, height, palette, frames):
+    """An animated GIF: frames are (delay in hundredths of a second, rows of palette indices).
+
+    The image data is LZW-coded without compression (a clear code before every run of literals),
+    which every decoder reads."""
+    bits = max(2, (len(palette) - 1).bit_length())
+    size = 1 << bits
+    table = b"".join(bytes(c) for c in palette) + b"\x00\x00\x00" * (size - len(palette))
+
+    def lzw(indices):
+        clear, end, width = 1 << bits, (1 << bits) + 1, bits + 1
+        codes = []
+        run = clear - 2  # literals per clear code, so the code width never grows
+        for i in range(0, len(indices), run):
+            codes.append(clear)
+            codes.extend(indices[i:i + run])
+        codes.append(end)
+        out, acc, nacc = bytearray(), 0, 0
+        for code in codes:
+            acc |= code << nacc
+            nacc += width
+            while nacc >= 8:
+                out.append(acc & 0xFF)
+                acc >>= 8
+                nacc -= 8
+        if nacc:
+            out.append(acc & 0xFF)
+        blocks = b"".join(bytes([len(out[i:i + 255])]) + bytes(out[i:i + 255]) for i in range(0, len(out), 255))
+        return bytes([bits]) + blocks + b"\x00"
+
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | 0x70 | (bits - 1), 0, 0) + table
+    data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
+    for delay, rows in frames:
+        data += b"\x21\xF9\x04\x04" + struct.pack("<H", delay) + b"\x00\x00"
+        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        data += lzw([i for row in rows for i in row])
+    return data + b"\x3B"
+
+
+def tip_gif():
+    """The course tip: a small robot driving across in three steps, each shown for its own time."""
+    width, height = 160, 120
+    palette = [(200, 230, 250), (240, 140, 40), (50, 50, 60), (255, 255, 255)]
+    frames = []
+    for step, delay in enumerate((40, 70, 120)):
+        left = 20 + step * 40
+        rows = []
+        for y in range(height):
+            row = []
+            for x in range(width):
+                if y >= 100:
+                    row.append(2 if (x // 10) % 2 == 0 else 3)  # the road
+                elif left <= x < left + 60 and 50 <= y < 85:
+                    row.append(3 if left + 40 <= x < left + 52 and 58 <= y < 68 else 1)  # body, window
+                elif 85 <= y < 100 and (left + 5 <= x < left + 20 or left + 40 <= x < left + 55):
+                    row.append(2)  # wheels
+                else:
+                    row.append(0)
+            rows.append(row)
+        frames.append((delay, rows))
+    return gif(width, height, palette, frames)
+
+
 def firmware(size, seed):
     return bytes((seed + i * 7) & 0xFF for i in range(size))
 
@@ -46,6 +109,8 @@ def package(course_id, name):
         add(f"{course_id}/courseInfo_en.plist", plist([("name", name), ("desc", f"Build the {name}."),
                                                         ("programdesc", f"Program the {name}.")]))
         add(f"{course_id}/course_start.png", png(4, 4, (40, 120, 200)))
+        if course_id == 1:
+            add(f"{course_id}/course_a3.gif", tip_gif())
 
 
 def write(rel, data):

@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "android/JavaLayer.h"
 #include "android/NativeCallbacks.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/base/RefPtr.h"
 #include "engine/loader/LayoutLoader.h"
+#include "engine/media/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
@@ -20,15 +23,16 @@
 #include "support/TempFolder.h"
 #include "support/TouchInjector.h"
 
-// A private resource root and writable folder per test: the repository's dialog and overlay
-// layouts and pictures, and a small language table whose button texts differ from the layout's
+// A private resource root and writable folder per test: the repository's dialog, overlay and
+// widget layouts and pictures, and a small language table whose button texts differ from the layout's
 // own, so a test sees where a label came from. A running scene on a 2048 x 1536 view.
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = testing_support::TempFolder::make("orrin-ui");
         ASSERT_FALSE(root_.empty());
-        for (const char* folder : {"csb/common", "csb/ble", "ui/common", "ui/ble", "bg"}) {
+        for (const char* folder : {"csb/common", "csb/ble", "csb/set", "ui/common", "ui/ble", "ui/course", "ui/DigitalEdit",
+                                   "ui/Programming", "ui/set", "ui/share", "bg", "fonts"}) {
             const std::filesystem::path target = std::filesystem::path(root_) / "res" / folder;
             std::filesystem::create_directories(target);
             std::filesystem::copy(std::filesystem::path(ORRIN_RES_DIR) / folder, target,
@@ -53,6 +57,7 @@ protected:
     }
 
     void TearDown() override {
+        kept_.clear();
         CommonManager::destroyInstance();
         android::NativeCallbacks::getInstance()->clear();
         android::JavaLayer::getInstance()->reset();
@@ -79,6 +84,22 @@ protected:
         engine::FileUtils::getInstance()->purgeCachedEntries();
     }
 
+    // Keeps the node alive until the test ends, so a test can look at it after it has closed.
+    template <class T>
+    T* keep(T* node) {
+        if (node) kept_.emplace_back(node);
+        return node;
+    }
+
+    // The files of the sound effects played so far, in order.
+    static std::vector<std::string> effectsPlayed() {
+        std::vector<std::string> files;
+        for (const auto& call : engine::SimpleAudioEngine::getInstance()->getCalls(engine::SimpleAudioEngine::Op::PlayEffect)) {
+            files.push_back(call.file);
+        }
+        return files;
+    }
+
     void remove(const std::string& relativePath) const {
         std::filesystem::remove(root_ + relativePath);
         engine::FileUtils::getInstance()->purgeCachedEntries();
@@ -94,9 +115,17 @@ protected:
         "<string name=\"versionUpdate\">A new version</string>\n"
         "<string name=\"upgrade\">Upgrade</string>\n"
         "<string name=\"ble_connect_dis\">Link lost</string>\n"
+        "<string name=\"agree\">I agree</string>\n"
+        "<string name=\"disagree\">I disagree</string>\n"
+        "<string name=\"region1\">First server</string>\n"
+        "<string name=\"region3\">Third server</string>\n"
+        "<string name=\"regionSet1\">Pick a server</string>\n"
+        "<string name=\"regionTip\">The nearest is fastest</string>\n"
+        "<string name=\"regionTip2\">Use this server?</string>\n"
         "</resources>\n";
 
     std::string root_;
+    std::vector<engine::RefPtr<engine::Ref>> kept_;
     engine::Scene* scene = nullptr;
     int zStart = 0;
     testing_support::FrameDriver frames;
