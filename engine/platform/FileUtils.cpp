@@ -194,7 +194,7 @@ void FileUtils::setResourceRoot(const std::string& path) {
     } else {
         // Resolved names are absolute, so that reading them never resolves them again.
         std::error_code ec;
-        fs::path absolute = fs::absolute(path, ec);
+        fs::path absolute = fs::absolute(path, ec).lexically_normal();
         resourceRoot_ = withSlash(ec ? path : absolute.string());
     }
     forgetAllLocked();
