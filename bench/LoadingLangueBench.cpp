@@ -1,6 +1,8 @@
 // Language tables of 1,000, 10,000 and 100,000 entries: CommonManager::loadingLangue (read, parse,
-// map) against a bare TinyXML-2 load and parse of the same file with the same settings.
+// map) against a bare TinyXML-2 load and parse of the same file with the same settings. The table
+// is loaded again and again, as a change of language loads tables with the same keys.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <tinyxml2.h>
 
@@ -62,6 +64,10 @@ BENCHMARK(BM_LoadingLangue)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the program, so that neither side pays page faults for what the
+    // other gave back to the system: interleaved runs would otherwise change each other's costs.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     fs::path shm = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string dir = (shm / "orrin-langue-XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;
