@@ -282,7 +282,8 @@ void FileUtils::purgeCachedEntries() {
 }
 
 void FileUtils::forgetAllLocked() const {
-    fullPathCache_.clear();
+    // Clearing an empty map still wipes its buckets: a run of changes should not pay for that.
+    if (!fullPathCache_.empty()) fullPathCache_.clear();
     generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -365,9 +366,8 @@ bool FileUtils::removeDirectory(const std::string& dirPath) const {
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     if (oldPath.empty() || newPath.empty()) return false;
     if (::rename(oldPath.c_str(), newPath.c_str()) != 0) return false;
-    const bool folder = isDirectory(newPath);
-    forgetChanged(oldPath, folder);
-    if (!folder) forgetChanged(newPath, false);
+    // Either may be a folder, which moves everything below it.
+    forgetChanged(newPath, true);
     return true;
 }
 
