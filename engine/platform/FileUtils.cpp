@@ -87,6 +87,13 @@ void adviseHugePages(const void* data, size_t size) {
 
 enum class Piece { kError, kEnd, kLimit };
 
+void appendBytes(std::string& out, const unsigned char* bytes, size_t size) {
+    out.append(reinterpret_cast<const char*>(bytes), size);
+}
+void appendBytes(std::vector<unsigned char>& out, const unsigned char* bytes, size_t size) {
+    out.insert(out.end(), bytes, bytes + size);
+}
+
 // Appends what fd holds until `out` reaches `limit` bytes or the file ends. The kernel copies into
 // a buffer of its own alignment at full speed, whatever the alignment of `out`.
 template <typename Buffer>
@@ -99,7 +106,7 @@ Piece appendPieces(int fd, Buffer& out, size_t limit) {
         ssize_t n = readSome(fd, piece->bytes, std::min(kPieceSize, limit - out.size()));
         if (n < 0) return Piece::kError;
         if (n == 0) return Piece::kEnd;
-        out.insert(out.end(), piece->bytes, piece->bytes + n);
+        appendBytes(out, piece->bytes, static_cast<size_t>(n));
     }
     return Piece::kLimit;
 }
@@ -146,7 +153,7 @@ bool readWhole(const std::string& path, Buffer& out) {
     ssize_t n = readSome(fd, probe, sizeof probe);
     if (n == 0) return true;
     if (n > 0) {
-        out.insert(out.end(), probe, probe + n);
+        appendBytes(out, probe, static_cast<size_t>(n));
         if (appendPieces(fd, out, SIZE_MAX) == Piece::kEnd) return true;
     }
     out.clear();
