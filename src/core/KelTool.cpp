@@ -99,17 +99,6 @@ bool isEmptyArchive(const std::string& path) {
     return endRecord && noEntries;
 }
 
-bool writeAll(int fd, const char* bytes, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies the open entry into `target`. A file that is already there is replaced only once the
 // whole entry was read and its checksum holds, through a file beside it; a new one is written in
 // place and removed when the entry turns out bad.
@@ -130,7 +119,8 @@ bool extractCurrentEntry(unzFile zip, const std::string& target, std::vector<cha
             ok = n == 0;
             break;
         }
-        if (!writeAll(out, piece.data(), static_cast<size_t>(n))) {
+        // A short write to a file only happens when the disk is full.
+        if (::write(out, piece.data(), static_cast<size_t>(n)) != n) {
             ok = false;
             break;
         }
