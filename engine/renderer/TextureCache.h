@@ -52,7 +52,9 @@ public:
 private:
     using Map = std::unordered_map<std::string, Texture2D*>;
     Map::const_iterator find(const std::string& key) const;
-    void forgetNames() { byName_.clear(); }
+    void forgetNames() {
+        if (!byName_.empty()) byName_.clear();
+    }
 
     PathResolver resolver_;
     Map textures_;
