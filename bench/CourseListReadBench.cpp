@@ -1,5 +1,5 @@
-// Reading a course list reply of 10,000 entries (sorting the reply and building the records)
-// against a bare RapidJSON DOM parse of the same body.
+// Reading a course list reply of 1,000, 10,000 and 100,000 entries (sorting the reply and building
+// the records) against a bare RapidJSON DOM parse of the same body.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -7,6 +7,7 @@
 
 #include "net/ReplyReader.h"
 #include "net/ServerReply.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -23,43 +24,54 @@ std::string courseListBody(int count) {
     return body + "]}";
 }
 
-const std::string& body() {
-    static const std::string text = courseListBody(10000);
-    return text;
+const std::string& body(int64_t count) {
+    static const std::string texts[] = {courseListBody(1000), courseListBody(10000), courseListBody(100000)};
+    return texts[count == 1000 ? 0 : count == 10000 ? 1 : 2];
 }
 
 void BM_BareDomParse(benchmark::State& state) {
+    const std::string& text = body(state.range(0));
     for (auto _ : state) {
         rapidjson::Document d;
-        d.Parse(body().data(), body().size());
+        d.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(d.IsObject());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 // The parse alone as the reply reader runs it (iterative, so no nesting can exhaust the stack).
 void BM_IterativeDomParse(benchmark::State& state) {
+    const std::string& text = body(state.range(0));
     for (auto _ : state) {
         rapidjson::Document d;
-        d.Parse<rapidjson::kParseIterativeFlag>(body().data(), body().size());
+        d.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
         benchmark::DoNotOptimize(d.IsObject());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_ParseAndReadCourseList(benchmark::State& state) {
+    const std::string& text = body(state.range(0));
     for (auto _ : state) {
-        ServerReply reply(body());
+        ServerReply reply(text);
         std::vector<CourseListInfo> list = ReplyReader::courseList(reply.info(), "http://127.0.0.1:18081/");
         benchmark::DoNotOptimize(list.data());
-        if (list.size() != 10000) state.SkipWithError("wrong count");
+        if (list.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("wrong count");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareDomParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IterativeDomParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseAndReadCourseList)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_BareDomParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_IterativeDomParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_ParseAndReadCourseList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+
+int main(int argc, char** argv) {
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* n : {"1000", "10000", "100000"}) {
+        comparisons.push_back({std::string("course list read / bare parse, ") + n, std::string("BM_ParseAndReadCourseList/") + n,
+                               std::string("BM_BareDomParse/") + n, 0});
+    }
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
+}

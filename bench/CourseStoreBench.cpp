@@ -1,5 +1,6 @@
-// Loading and saving the course store (5,000 stage records and 5,000 catalogue entries) against a
-// bare TinyXML-2 parse and write of the same two files.
+// Loading and saving the course store (500, 5,000 and 50,000 stage records and as many catalogue
+// entries) against a bare TinyXML-2 parse and write of the same two files. Both sides write into
+// the same folder, so onto the same file system.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <tinyxml2.h>
@@ -10,10 +11,10 @@
 #include "engine/platform/FileUtils.h"
 #include "net/CourseManager.h"
 #include "net/CourseTool.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
-constexpr int kRecords = 5000;
 
 std::string folder() {
     static const std::string path = [] {
@@ -24,11 +25,11 @@ std::string folder() {
     return path;
 }
 
-void fillStore() {
+void fillStore(int records) {
     engine::FileUtils::getInstance()->setWritablePath(folder());
     std::vector<CourseStageInfo> stages;
     std::vector<CourseListInfo> catalogue;
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < records; ++i) {
         CourseStageInfo s;
         s.courseId = i;
         s.stage = i % 2 ? 4 : 0;
@@ -55,20 +56,21 @@ void fillStore() {
 }
 
 void BM_LoadCourseStore(benchmark::State& state) {
-    fillStore();
+    const size_t records = static_cast<size_t>(state.range(0));
+    fillStore(static_cast<int>(records));
     CourseManager* m = CourseManager::getInstance();
     for (auto _ : state) {
         m->setCourseListInfo({});
         CourseTool::initCourseInfo();
         CourseTool::initCourseListInfo();
-        if (m->getCourseListInfo().size() != kRecords || m->getStageInfoList().size() != kRecords) {
+        if (m->getCourseListInfo().size() != records || m->getStageInfoList().size() != records) {
             state.SkipWithError("wrong count");
         }
     }
 }
 
 void BM_BareXmlParse(benchmark::State& state) {
-    fillStore();
+    fillStore(static_cast<int>(state.range(0)));
     const std::string stage = CourseTool::stageFilePath();
     const std::string catalogue = CourseTool::catalogueFilePath();
     for (auto _ : state) {
@@ -83,7 +85,7 @@ void BM_BareXmlParse(benchmark::State& state) {
 }
 
 void BM_SaveCourseStore(benchmark::State& state) {
-    fillStore();
+    fillStore(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         CourseTool::saveCourseInfo();
         CourseTool::saveCourseListInfo();
@@ -91,7 +93,7 @@ void BM_SaveCourseStore(benchmark::State& state) {
 }
 
 void BM_BareXmlWrite(benchmark::State& state) {
-    fillStore();
+    fillStore(static_cast<int>(state.range(0)));
     tinyxml2::XMLDocument a;
     tinyxml2::XMLDocument b;
     a.LoadFile(CourseTool::stageFilePath().c_str());
@@ -107,16 +109,21 @@ void BM_BareXmlWrite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareXmlParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCourseStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareXmlWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveCourseStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXmlParse)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_LoadCourseStore)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_BareXmlWrite)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_SaveCourseStore)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* n : {"500", "5000", "50000"}) {
+        comparisons.push_back({std::string("store load / bare parse, ") + n, std::string("BM_LoadCourseStore/") + n,
+                               std::string("BM_BareXmlParse/") + n, 0});
+        comparisons.push_back({std::string("store save / bare write, ") + n, std::string("BM_SaveCourseStore/") + n,
+                               std::string("BM_BareXmlWrite/") + n, 0});
+    }
+    int status = bench_support::runWithMedianRatios(argc, argv, comparisons);
     std::error_code ec;
     std::filesystem::remove_all(folder(), ec);
-    return 0;
+    return status;
 }

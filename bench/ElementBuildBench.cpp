@@ -1,10 +1,10 @@
 // Block building and tree editing.
 //
-// BM_BuildAndLayOut1000Blocks: 1,000 canvas blocks of every kind in turn, each from its kind's
-// layout (read and parsed once, then taken from the loader's cache), the statements hung into one
-// long chain, values put into free slots, then the whole tree laid out from its top block. The
-// blocks are freed inside the timed loop. BM_CloneLayouts1000 builds the same 1,000 layout trees
-// from the cache and nothing more: what a block costs beyond its node tree is the difference.
+// BM_BuildAndLayOutBlocks/n: n canvas blocks (250, 1,000, 4,000) of every kind in turn, each from
+// its kind's layout (read and parsed once, then taken from the loader's cache), the statements hung
+// into one long chain, values put into free slots, then the whole tree laid out from its top block.
+// The blocks are freed inside the timed loop. BM_CloneLayouts/n builds the same n layout trees from
+// the cache and nothing more: what a block costs beyond its node tree is the difference.
 //
 // BM_MoveSubtree/k: a chain of 1,000 blocks; the last k blocks are lifted off (with everything
 // below the lifted block, as a press on its left half does), moved, and hung back where they were.
@@ -23,6 +23,7 @@
 #include "engine/scene/Node.h"
 #include "programming/model/ElementNormal.h"
 #include "programming/model/ElementOperation.h"
+#include "support/MedianRatioReporter.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +38,18 @@ void useRepositoryResources() {
     if (done) return;
     done = true;
     auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(fs::path(__FILE__).parent_path().parent_path().string());
+    // The compiler may name this file relatively; resolved names must come out absolute.
+    files->setResourceRoot(fs::absolute(fs::path(__FILE__)).parent_path().parent_path().string());
     files->setSearchPaths({"res"});
     files->setWritablePath((fs::temp_directory_path() / "orrin-bench-blocks/").string());
 }
 
-// Builds kBlocks blocks under `canvas`, statements chained below the first, values in free slots.
-ElementUnit* buildProgram(engine::Node* canvas) {
+// Builds `count` blocks under `canvas`, statements chained below the first, values in free slots.
+ElementUnit* buildProgram(engine::Node* canvas, int count) {
     ElementUnit* top = nullptr;
     ElementUnit* last = nullptr;
     std::vector<ElementUnit*> openSlots;
-    for (int i = 0; i < kBlocks; ++i) {
+    for (int i = 0; i < count; ++i) {
         const eElementIndex kind = 1 + i % 21;
         ElementNormal* block = ElementNormal::create();
         canvas->addChild(block);
@@ -68,16 +70,17 @@ ElementUnit* buildProgram(engine::Node* canvas) {
     return top;
 }
 
-void BM_BuildAndLayOut1000Blocks(benchmark::State& state) {
+void BM_BuildAndLayOutBlocks(benchmark::State& state) {
     useRepositoryResources();
+    const int count = static_cast<int>(state.range(0));
     engine::Node* canvas = engine::Node::create();
     canvas->retain();
     ElementOperation::getInstance()->setCruEditingLayer(canvas);
-    buildProgram(canvas);  // the first build reads and parses every kind's layout
+    buildProgram(canvas, count);  // the first build reads and parses every kind's layout
     canvas->removeAllChildren();
     drain();
     for (auto _ : state) {
-        ElementUnit* top = buildProgram(canvas);
+        ElementUnit* top = buildProgram(canvas, count);
         top->orderChildren();
         benchmark::DoNotOptimize(top->getElementSizeAndChildren());
         canvas->removeAllChildren();
@@ -86,16 +89,22 @@ void BM_BuildAndLayOut1000Blocks(benchmark::State& state) {
     canvas->release();
 }
 
-void BM_CloneLayouts1000(benchmark::State& state) {
+void BM_CloneLayouts(benchmark::State& state) {
     useRepositoryResources();
+    const int count = static_cast<int>(state.range(0));
     auto* loader = engine::LayoutLoader::getInstance();
     engine::Node* holder = engine::Node::create();
     holder->retain();
     char name[64];
     for (auto _ : state) {
-        for (int i = 0; i < kBlocks; ++i) {
+        for (int i = 0; i < count; ++i) {
             std::snprintf(name, sizeof name, "csb/programming/element_node_%03d.csb", 1 + i % 21);
-            holder->addChild(loader->createNode(name));
+            engine::Node* tree = loader->createNode(name);
+            if (!tree) {
+                state.SkipWithError("layout not built");
+                return;
+            }
+            holder->addChild(tree);
         }
         holder->removeAllChildren();
         drain();
@@ -135,8 +144,15 @@ void BM_MoveSubtree(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildAndLayOut1000Blocks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CloneLayouts1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveSubtree)->Arg(10)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildAndLayOutBlocks)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_CloneLayouts)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_MoveSubtree)->Arg(10)->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench_support::runWithMedianRatios(
+        argc, argv,
+        {{"1,000 blocks built and laid out", "BM_BuildAndLayOutBlocks/1000", "", 12e6},
+         {"4,000 blocks / 1,000 blocks", "BM_BuildAndLayOutBlocks/4000", "BM_BuildAndLayOutBlocks/1000", 0},
+         {"1,000 blocks / 1,000 layout trees", "BM_BuildAndLayOutBlocks/1000", "BM_CloneLayouts/1000", 0},
+         {"moving 999 blocks / moving 10", "BM_MoveSubtree/999", "BM_MoveSubtree/10", 0}});
+}

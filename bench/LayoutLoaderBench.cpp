@@ -1,10 +1,13 @@
-// Building a 200-node layout: from the file (read, parse, check, build), from the loader's cache
+// Building a layout of widgets: from the file (read, parse, check, build), from the loader's cache
 // (build only), and a bare RapidJSON parse of the same text for comparison. Built trees are freed
 // inside the timed loop, as the frame's pool drain would.
 //
-// Argument 0: a screen of widgets (images, texts, buttons), the app's usual mix; the same tree built
-// by hand shows what the engine's nodes cost by themselves. Argument 1: the same file with every
-// type "Node", so that building costs little beyond the loader's own work.
+// Arguments: the kind of layout, then the number of groups of five nodes (10, 40, 160: 51, 201 and
+// 801 nodes). Kind 0: a screen of widgets (images, texts, buttons) naming its pictures by absolute
+// paths. Kind 2: the same screen naming them relatively ("ui/bench/icon_3.png", found through the
+// search path "res"), as every layout in res/ does. Kind 1: kind 0 with every type "Node", so that
+// building costs little beyond the loader's own work. The screen built by hand shows what the
+// engine's nodes cost by themselves.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>
@@ -12,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
@@ -24,23 +26,34 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "support/MedianRatioReporter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kGroups = 40;  // five nodes each
-const char* const kLayouts[] = {"csb/bench/screen.csb", "csb/bench/plain.csb"};
+enum Kind { kAbsolute = 0, kPlain = 1, kRelative = 2, kKinds = 3 };
+const int kSizes[] = {10, 40, 160};  // groups of five nodes
+constexpr int kPictures = 8;         // distinct pictures, one per group in turn
 
-std::string texts[2];
-std::string picture;
+std::string root;
+
+std::string pictureName(Kind kind, int i) {
+    const std::string relative = "ui/bench/icon_" + std::to_string(i % kPictures) + ".png";
+    return kind == kRelative ? relative : root + "/res/" + relative;
+}
+
+std::string layoutName(Kind kind, int groups) {
+    return "csb/bench/screen_" + std::to_string(kind) + "_" + std::to_string(groups) + ".csb";
+}
 
 // A screen as the app's layouts look: groups of a container, a picture, a caption, a button with
 // a title and a marker, each with a handful of members.
-std::string makeLayout(const std::string& picture, bool plain) {
+std::string makeLayout(Kind kind, int groups) {
     std::string s = R"({"root": {"type": "Layer", "name": "screen", "size": [2048, 1536], "children": [)";
-    for (int i = 0; i < kGroups; ++i) {
+    for (int i = 0; i < groups; ++i) {
         const std::string n = std::to_string(i);
+        const std::string picture = pictureName(kind, i);
         if (i) s += ",";
         s += R"({"type": "Node", "name": "group_)" + n + R"(", "position": [)" + std::to_string(i * 40) +
              R"(, 300], "anchor": [0.5, 0.5], "size": [200, 120], "tag": )" + n + R"(, "children": [)";
@@ -54,7 +67,7 @@ std::string makeLayout(const std::string& picture, bool plain) {
         s += "]}";
     }
     s += "]}}";
-    if (plain) {
+    if (kind == kPlain) {
         for (const char* type : {"\"Layer\"", "\"ImageView\"", "\"Text\"", "\"Button\""}) {
             for (size_t at = s.find(type); at != std::string::npos; at = s.find(type, at)) {
                 s.replace(at, std::string(type).size(), "\"Node\"");
@@ -64,10 +77,19 @@ std::string makeLayout(const std::string& picture, bool plain) {
     return s;
 }
 
+std::string texts[kKinds][3];
+
+const std::string& textOf(const benchmark::State& state) {
+    for (int i = 0; i < 3; ++i) {
+        if (kSizes[i] == state.range(1)) return texts[state.range(0)][i];
+    }
+    return texts[0][0];
+}
+
 void drain() { engine::Director::getInstance()->getAutoreleasePool()->clear(); }
 
 void BM_BareRapidJsonParse(benchmark::State& state) {
-    const std::string& text = texts[state.range(0)];
+    const std::string& text = textOf(state);
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse(text.data(), text.size());
@@ -78,7 +100,7 @@ void BM_BareRapidJsonParse(benchmark::State& state) {
 
 void BM_LayoutColdLoad(benchmark::State& state) {
     auto* loader = engine::LayoutLoader::getInstance();
-    const char* layout = kLayouts[state.range(0)];
+    const std::string layout = layoutName(static_cast<Kind>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         loader->purgeCache();
         engine::Node* node = loader->createNode(layout);
@@ -89,8 +111,7 @@ void BM_LayoutColdLoad(benchmark::State& state) {
 
 void BM_LayoutCachedBuild(benchmark::State& state) {
     auto* loader = engine::LayoutLoader::getInstance();
-    const char* layout = kLayouts[state.range(0)];
-    loader->purgeCache();
+    const std::string layout = layoutName(static_cast<Kind>(state.range(0)), static_cast<int>(state.range(1)));
     loader->createNode(layout);
     drain();
     for (auto _ : state) {
@@ -102,12 +123,14 @@ void BM_LayoutCachedBuild(benchmark::State& state) {
 
 // The same tree made by hand with the engine's own calls: what building costs without a loader.
 void BM_HandBuiltTree(benchmark::State& state) {
+    const int groups = static_cast<int>(state.range(0));
     for (auto _ : state) {
         engine::Layer* screen = engine::Layer::create();
         screen->setName("screen");
         screen->setContentSize(engine::Size(2048, 1536));
-        for (int i = 0; i < kGroups; ++i) {
+        for (int i = 0; i < groups; ++i) {
             const std::string n = std::to_string(i);
+            const std::string picture = pictureName(kAbsolute, i);
             engine::Node* group = engine::Node::create();
             group->setName("group_" + n);
             group->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -147,10 +170,16 @@ void BM_HandBuiltTree(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BareRapidJsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_LayoutColdLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_LayoutCachedBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_HandBuiltTree)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+void kindsAndSizes(benchmark::internal::Benchmark* b) {
+    for (int kind : {kAbsolute, kPlain, kRelative}) {
+        for (int groups : kSizes) b->Args({kind, groups});
+    }
+}
+
+BENCHMARK(BM_BareRapidJsonParse)->Apply(kindsAndSizes)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(BM_LayoutColdLoad)->Apply(kindsAndSizes)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(BM_LayoutCachedBuild)->Apply(kindsAndSizes)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(BM_HandBuiltTree)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 
 int countNodes(const engine::Node* node) {
     int n = 1;
@@ -158,34 +187,58 @@ int countNodes(const engine::Node* node) {
     return n;
 }
 
+std::vector<bench_support::Comparison> comparisons() {
+    std::vector<bench_support::Comparison> out;
+    for (int groups : kSizes) {
+        const std::string g = "/" + std::to_string(groups);
+        const std::string label = std::to_string(groups * 5 + 1) + " nodes";
+        out.push_back({"relative build / absolute build, " + label, "BM_LayoutCachedBuild/2" + g,
+                       "BM_LayoutCachedBuild/0" + g, 1.2});
+        out.push_back({"relative build / bare parse, " + label, "BM_LayoutCachedBuild/2" + g,
+                       "BM_BareRapidJsonParse/2" + g, 1.5});
+        out.push_back({"absolute build / bare parse, " + label, "BM_LayoutCachedBuild/0" + g,
+                       "BM_BareRapidJsonParse/0" + g, 0});
+        out.push_back({"plain build / bare parse, " + label, "BM_LayoutCachedBuild/1" + g,
+                       "BM_BareRapidJsonParse/1" + g, 0});
+        out.push_back({"absolute build / hand-built tree, " + label, "BM_LayoutCachedBuild/0" + g,
+                       "BM_HandBuiltTree" + g, 0});
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = (fs::temp_directory_path() / "orrin-layout-bench-XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;
-    fs::create_directories(dir + "/csb/bench");
-    fs::create_directories(dir + "/ui");
+    root = dir;
+    fs::create_directories(dir + "/res/csb/bench");
+    fs::create_directories(dir + "/res/ui/bench");
     // A PNG header is all a picture needs here.
-    std::ofstream(dir + "/ui/icon.png", std::ios::binary)
-        .write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0", 29);
-    picture = dir + "/ui/icon.png";
-    engine::FileUtils::getInstance()->setResourceRoot(dir);
-    for (int i = 0; i < 2; ++i) {
-        texts[i] = makeLayout(picture, i == 1);
-        std::ofstream(dir + "/" + kLayouts[i], std::ios::binary) << texts[i];
-        engine::Node* check = engine::LayoutLoader::getInstance()->createNode(kLayouts[i]);
-        if (!check || countNodes(check) != 1 + kGroups * 5) {
-            std::fprintf(stderr, "the bench layout did not build as expected\n");
-            fs::remove_all(dir);
-            return 1;
+    for (int i = 0; i < kPictures; ++i) {
+        std::ofstream(dir + "/res/ui/bench/icon_" + std::to_string(i) + ".png", std::ios::binary)
+            .write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0", 29);
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(dir);
+    files->setSearchPaths({"res"});
+    for (int kind = 0; kind < kKinds; ++kind) {
+        for (int s = 0; s < 3; ++s) {
+            const int groups = kSizes[s];
+            texts[kind][s] = makeLayout(static_cast<Kind>(kind), groups);
+            std::ofstream(dir + "/res/" + layoutName(static_cast<Kind>(kind), groups), std::ios::binary)
+                << texts[kind][s];
+            engine::Node* check = engine::LayoutLoader::getInstance()->createNode(layoutName(static_cast<Kind>(kind), groups));
+            if (!check || countNodes(check) != 1 + groups * 5) {
+                std::fprintf(stderr, "the bench layout did not build as expected\n");
+                fs::remove_all(dir);
+                return 1;
+            }
+            drain();
         }
-        std::fprintf(stderr, "layout %d: %d nodes, %zu bytes\n", i, countNodes(check), texts[i].size());
-        drain();
     }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int status = bench_support::runWithMedianRatios(argc, argv, comparisons());
     fs::remove_all(dir);
-    return 0;
+    return status;
 }

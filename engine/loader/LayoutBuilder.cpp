@@ -8,22 +8,26 @@
 #include "engine/loader/LayoutLoader.h"
 #include "engine/loader/LayoutProperties.h"
 #include "engine/loader/NodeReader.h"
+#include "engine/loader/ResolvedLayout.h"
 #include "engine/loader/WidgetCallbackHandler.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 
-Node* LayoutBuilder::build(const LayoutDocument& doc, const std::string& path, const std::string& label) {
+Node* LayoutBuilder::build(const LayoutDocument& doc, const ResolvedLayout* resolved, const std::string& path,
+                           const std::string& label) {
+    resolved_.push_back(resolved);
     files_.push_back(path);
     labels_.push_back(label);
-    Node* root = buildNode(doc.root, 1);
+    Node* root = buildNode(doc.root, 1, 0);
+    resolved_.pop_back();
     files_.pop_back();
     labels_.pop_back();
     return failed_ ? nullptr : root;
 }
 
-Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
+Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth, size_t slot) {
     if (failed_) return nullptr;
     if (depth > kMaxDepth || ++nodes_ > kMaxNodes) {
         log("LayoutLoader: \"%s\": more than %d nested nodes or %d nodes in all; not built", label().c_str(),
@@ -31,7 +35,7 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
         failed_ = true;
         return nullptr;
     }
-    Made made = makeNode(data, depth);
+    Made made = makeNode(data, depth, slot);
     Node* node = made.node;
     if (!node) return nullptr;
     if (made.applier) {
@@ -44,21 +48,35 @@ Node* LayoutBuilder::buildNode(const LayoutNodeData& data, int depth) {
     auto* handler = made.mayHandleCallbacks ? dynamic_cast<WidgetCallbackHandler*>(node) : nullptr;
     if (handler) handlers_.push_back(handler);
     ancestors_.push_back(node);
+    const ResolvedLayout* resolved = resolved_.back();
+    size_t childSlot = slot + 1;
     for (const LayoutNodeData& childData : data.children) {
-        Node* child = buildNode(childData, depth + 1);
+        Node* child = buildNode(childData, depth + 1, childSlot);
         if (!child) break;
         node->addChild(child);
+        if (resolved) childSlot += resolved->slots[childSlot].subtree;
     }
     ancestors_.pop_back();
     if (handler) handlers_.pop_back();
     return failed_ ? nullptr : node;
 }
 
-LayoutBuilder::Made LayoutBuilder::makeNode(const LayoutNodeData& data, int depth) {
-    const std::string_view type(data.type);  // compares the length first
-    if (type == "File") return {makeFileNode(data, depth), nullptr, true};
-    if (type == "Custom") return {makeCustomNode(data), nullptr, true};
-    const LayoutLoader::NodeType* kind = loader_.findNodeType(data.type);
+LayoutBuilder::Made LayoutBuilder::makeNode(const LayoutNodeData& data, int depth, size_t slot) {
+    using Kind = ResolvedLayout::Kind;
+    Kind found;
+    const LayoutLoader::NodeType* kind = nullptr;
+    const ResolvedLayout* resolved = resolved_.back();
+    // A factory may have changed the registry during this build: then the names decide.
+    if (resolved && resolved->typesVersion == loader_.typesVersion()) {
+        found = resolved->slots[slot].kind;
+        kind = resolved->slots[slot].type;
+    } else {
+        const std::string_view type(data.type);  // compares the length first
+        found = type == "File" ? Kind::File : type == "Custom" ? Kind::Custom : Kind::Registered;
+        if (found == Kind::Registered) kind = loader_.findNodeType(data.type);
+    }
+    if (found == Kind::File) return {makeFileNode(data, depth), nullptr, true};
+    if (found == Kind::Custom) return {makeCustomNode(data), nullptr, true};
     if (!kind) {
         log("LayoutLoader: \"%s\": unknown node type \"%s\" of \"%s\"; a plain node instead", label().c_str(),
             data.type.c_str(), data.name.c_str());
@@ -88,7 +106,8 @@ void LayoutBuilder::bindCallbacks(Node* node, const LayoutNodeData& data) const 
 
 Node* LayoutBuilder::makeFileNode(const LayoutNodeData& data, int depth) {
     std::string path;
-    auto doc = data.file.empty() ? nullptr : loader_.loadDocument(data.file, &path);
+    LayoutLoader::Loaded loaded = data.file.empty() ? LayoutLoader::Loaded{} : loader_.loadResolved(data.file, &path);
+    const LayoutDocument* doc = loaded.document.get();
     if (!doc) {
         log("LayoutLoader: \"%s\": nested layout \"%s\" of \"%s\" not loaded; a plain node instead",
             label().c_str(), data.file.c_str(), data.name.c_str());
@@ -99,11 +118,13 @@ Node* LayoutBuilder::makeFileNode(const LayoutNodeData& data, int depth) {
             label().c_str(), data.file.c_str(), data.name.c_str());
         return Node::create();
     }
+    resolved_.push_back(loaded.resolved.get());
     files_.push_back(path);
     labels_.push_back(data.file);
     // The nested root takes the place of the entry: its depth, then the entry's own members.
     --nodes_;
-    Node* root = buildNode(doc->root, depth);
+    Node* root = buildNode(doc->root, depth, 0);
+    resolved_.pop_back();
     files_.pop_back();
     labels_.pop_back();
     return root;

@@ -11,6 +11,7 @@ class Node;
 class WidgetCallbackHandler;
 struct LayoutDocument;
 struct LayoutNodeData;
+struct ResolvedLayout;
 
 // One build of a layout document into nodes, nested files included. Used by LayoutLoader.
 //
@@ -26,19 +27,22 @@ public:
 
     explicit LayoutBuilder(LayoutLoader& loader) : loader_(loader) {}
 
-    // The root (autoreleased) or null. `path` is the document's resolved path ("" when it came
-    // from memory) and labels log lines.
-    Node* build(const LayoutDocument& doc, const std::string& path, const std::string& label);
+    // The root (autoreleased) or null. `resolved` holds the document's node types (null: they are
+    // looked up by name). `path` is the document's resolved path ("" when it came from memory) and
+    // labels log lines.
+    Node* build(const LayoutDocument& doc, const ResolvedLayout* resolved, const std::string& path,
+                const std::string& label);
 
 private:
-    Node* buildNode(const LayoutNodeData& data, int depth);
+    // `slot`: the entry's place in the innermost document's resolved types.
+    Node* buildNode(const LayoutNodeData& data, int depth, size_t slot);
     struct Made {
         Node* node = nullptr;
         const LayoutLoader::NodeApplier* applier = nullptr;  // null: applied by what the node is
         bool mayHandleCallbacks = true;
     };
 
-    Made makeNode(const LayoutNodeData& data, int depth);
+    Made makeNode(const LayoutNodeData& data, int depth, size_t slot);
     Node* makeFileNode(const LayoutNodeData& data, int depth);
     Node* makeCustomNode(const LayoutNodeData& data);
     void bindCallbacks(Node* node, const LayoutNodeData& data) const;
@@ -46,6 +50,7 @@ private:
     const std::string& label() const { return labels_.back(); }
 
     LayoutLoader& loader_;
+    std::vector<const ResolvedLayout*> resolved_;  // of the documents being built, outermost first
     std::vector<std::string> files_;   // resolved paths being built, outermost first
     std::vector<std::string> labels_;  // names of the files being built, for log lines
     std::vector<Node*> ancestors_;     // nodes being built, outermost first

@@ -7,6 +7,7 @@
 #include "engine/loader/LayoutDocument.h"
 #include "engine/loader/LayoutNodeData.h"
 #include "engine/loader/LayoutProperties.h"
+#include "engine/loader/ResolvedLayout.h"
 #include "engine/loader/Timeline.h"
 #include "engine/loader/WidgetProperties.h"
 #include "engine/platform/FileUtils.h"
@@ -141,21 +142,22 @@ void LayoutLoader::reset() {
     recentTypes_.clear();
     types_.clear();
     registerBuiltInTypes();
+    ++typesVersion_;
 }
 
 Node* LayoutLoader::createNode(const std::string& filename) {
     std::string path;
-    auto doc = loadDocument(filename, &path);
-    if (!doc) return nullptr;
+    Loaded loaded = loadResolved(filename, &path);
+    if (!loaded.document) return nullptr;
     LayoutBuilder builder(*this);
-    return builder.build(*doc, path, filename);
+    return builder.build(*loaded.document, loaded.resolved.get(), path, filename);
 }
 
 Node* LayoutLoader::createNodeFromData(const char* data, size_t size, const std::string& name) {
     auto doc = parseData(data, size, name);
     if (!doc) return nullptr;
     LayoutBuilder builder(*this);
-    return builder.build(*doc, "", name);
+    return builder.build(*doc, nullptr, "", name);
 }
 
 Timeline* LayoutLoader::createTimelineFromData(const char* data, size_t size, const std::string& name) {
@@ -184,22 +186,43 @@ Timeline* LayoutLoader::createTimeline(const std::string& filename) {
 
 std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::string& filename,
                                                                  std::string* resolvedPath) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string path = filename.empty() ? std::string() : files->fullPathForFilename(filename);
+    std::string path;
+    Cached* cached = findCached(filename, path);
     if (resolvedPath) *resolvedPath = path;
+    return cached ? cached->document : nullptr;
+}
+
+LayoutLoader::Loaded LayoutLoader::loadResolved(const std::string& filename, std::string* resolvedPath) {
+    std::string path;
+    Cached* cached = findCached(filename, path);
+    if (resolvedPath) *resolvedPath = path;
+    if (!cached) return {};
+    if (cached->resolved->typesVersion != typesVersion_) {
+        cached->resolved->resolve(cached->document->root, *this, typesVersion_);
+    }
+    return {cached->document, cached->resolved};
+}
+
+LayoutLoader::Cached* LayoutLoader::findCached(const std::string& filename, std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    path = filename.empty() ? std::string() : files->fullPathForFilename(filename);
     if (path.empty()) {
         log("LayoutLoader: layout \"%s\" not found", filename.c_str());
         return nullptr;
     }
     auto cached = cache_.find(path);
-    if (cached != cache_.end()) return cached->second;
+    if (cached != cache_.end()) return &cached->second;
 
-    long size = files->getFileSize(path);
+    // Sized and read by name: a cached path that has gone is resolved again.
+    long size = files->getFileSize(filename);
+    if (size >= 0) path = files->fullPathForFilename(filename);
     if (size < 0 || static_cast<unsigned long>(size) > LayoutDocument::kMaxFileBytes) {
         log("LayoutLoader: layout \"%s\" not read: %s", filename.c_str(),
             size < 0 ? "unreadable" : "too large");
         return nullptr;
     }
+    cached = cache_.find(path);
+    if (cached != cache_.end()) return &cached->second;
     std::string text = files->getStringFromFile(path);
     std::string error;
     auto doc = LayoutDocument::parse(text.data(), text.size(), error);
@@ -208,8 +231,7 @@ std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::stri
         return nullptr;
     }
     logIgnored(*doc, filename);
-    cache_.emplace(path, doc);
-    return doc;
+    return &cache_.emplace(path, Cached{doc, std::make_shared<ResolvedLayout>()}).first->second;
 }
 
 void LayoutLoader::registerReader(const std::string& name, ReaderFactory factory) {
@@ -229,6 +251,7 @@ NodeReader* LayoutLoader::findReader(const std::string& name) const {
 
 void LayoutLoader::registerNodeType(const std::string& type, NodeFactory factory, NodeApplier applier) {
     recentTypes_.clear();
+    ++typesVersion_;
     if (factory) {
         if (!applier) applier = &LayoutProperties::apply;
         types_[type] = {std::move(factory), std::move(applier), true};

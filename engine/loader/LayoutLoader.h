@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,14 +16,16 @@ class NodeReader;
 class Timeline;
 struct LayoutDocument;
 struct LayoutNodeData;
+struct ResolvedLayout;
 
 // Builds node trees and timelines from layout files (the JSON format of engine/loader/README.md).
 //
 // Files are found with FileUtils::fullPathForFilename, so "res/csb/common/popMenu.csb" and, with the
 // search path "res", "csb/programming/element_node_001.csb" both work; nested "File" nodes name
 // their file the same way. Each file is read and parsed once: the checked document is cached under
-// its resolved path and every later build of it only makes nodes. A missing, unreadable or
-// malformed file gives null and one log line, never a partial tree.
+// its resolved path, with its node types found once (again only after the registry changed), and
+// every later build of it only makes nodes. A missing, unreadable or malformed file gives null and
+// one log line, never a partial tree.
 //
 // Node types: a registry from the entry's "type" to a factory; the loader then applies the entry's
 // members (LayoutProperties) and builds its children. "File" and "Custom" entries are built by the
@@ -75,13 +78,30 @@ public:
     // For tests: empties the cache, forgets the readers and restores the built-in node types.
     void reset();
 
+    // A cached document with its node types found under the registry as it is now.
+    struct Loaded {
+        std::shared_ptr<const LayoutDocument> document;
+        std::shared_ptr<const ResolvedLayout> resolved;
+    };
+    // loadDocument with the types; both null when the file is missing or refused.
+    Loaded loadResolved(const std::string& filename, std::string* resolvedPath = nullptr);
+    // Moves with every change of the node types.
+    uint64_t typesVersion() const { return typesVersion_; }
+
 private:
+    struct Cached {
+        std::shared_ptr<const LayoutDocument> document;
+        std::shared_ptr<ResolvedLayout> resolved;
+    };
+
     LayoutLoader();
     void registerBuiltInTypes();
     std::shared_ptr<const LayoutDocument> parseData(const char* data, size_t size, const std::string& name) const;
+    Cached* findCached(const std::string& filename, std::string& path);
 
-    std::unordered_map<std::string, std::shared_ptr<const LayoutDocument>> cache_;
+    std::unordered_map<std::string, Cached> cache_;
     std::unordered_map<std::string, NodeType> types_;
+    uint64_t typesVersion_ = 1;  // moves with every change of types_
     // The types met lately: a layout uses a handful, and a short scan beats hashing every name.
     // Emptied whenever the registry changes.
     static constexpr size_t kRecentTypes = 8;

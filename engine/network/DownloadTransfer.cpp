@@ -177,6 +177,8 @@ std::string DownloadTransfer::describe(const Outcome& outcome) const {
 }
 
 void DownloadTransfer::deliverEnd(const Outcome& outcome) {
+    // The file was renamed in behind the file utilities' back: names they cached may have moved.
+    if (outcome.code == Downloader::kErrorNone) FileUtils::getInstance()->purgeCachedEntries();
     Downloader* owner = shared_->owner;
     const bool cancelled = !owner || shared_->cancelled;
     WorkProgress* progress = WorkProgress::getInstance();

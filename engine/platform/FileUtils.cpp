@@ -1,14 +1,17 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -49,33 +52,117 @@ std::string defaultWritablePath() {
     return withSlash((tmp / "orrin" / "writable").string());
 }
 
-template <typename Sink>
-bool readWhole(const std::string& path, Sink& out) {
+constexpr size_t kDirectReadLimit = 64 * 1024;   // smaller files are read straight into their buffer
+constexpr size_t kPieceSize = 128 * 1024;         // larger ones piece by piece through an aligned buffer
+constexpr size_t kProbeSize = 512;                // what is read past the size fstat gave
+constexpr size_t kHugePagesFrom = 8u << 20;
+constexpr size_t kMaxCachedNames = 16384;
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
+ssize_t readSome(int fd, void* to, size_t size) {
+    for (;;) {
+        ssize_t n = ::read(fd, to, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+// A large buffer about to be filled: huge pages spare the kernel most of its page faults. A hint
+// only; nothing changes where it is not followed.
+void adviseHugePages(const void* data, size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+enum class Piece { kError, kEnd, kLimit };
+
+void appendBytes(std::string& out, const unsigned char* bytes, size_t size) {
+    out.append(reinterpret_cast<const char*>(bytes), size);
+}
+void appendBytes(std::vector<unsigned char>& out, const unsigned char* bytes, size_t size) {
+    out.insert(out.end(), bytes, bytes + size);
+}
+
+// Appends what fd holds until `out` reaches `limit` bytes or the file ends. The kernel copies into
+// a buffer of its own alignment at full speed, whatever the alignment of `out`.
+template <typename Buffer>
+Piece appendPieces(int fd, Buffer& out, size_t limit) {
+    struct alignas(64) Bytes {
+        unsigned char bytes[kPieceSize];
+    };
+    auto piece = std::make_unique<Bytes>();
+    while (out.size() < limit) {
+        ssize_t n = readSome(fd, piece->bytes, std::min(kPieceSize, limit - out.size()));
+        if (n < 0) return Piece::kError;
+        if (n == 0) return Piece::kEnd;
+        appendBytes(out, piece->bytes, static_cast<size_t>(n));
+    }
+    return Piece::kLimit;
+}
+
+// The whole file into a buffer of exactly its size; a file that grew since fstat is found by a
+// small probe and only then makes the buffer grow.
+template <typename Buffer>
+bool readWhole(const std::string& path, Buffer& out) {
+    out.clear();
     if (path.empty()) return false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    FileCloser closer{fd};
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    bool ok = true;
-    for (;;) {
-        if (done == out.size()) out.resize(done + 4096);  // the file may have grown
-        ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            break;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const size_t size = static_cast<size_t>(st.st_size);
+    out.reserve(size);
+    if (size >= kHugePagesFrom) adviseHugePages(out.data(), size);
+
+    if (size <= kDirectReadLimit) {
+        out.resize(size);
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = readSome(fd, reinterpret_cast<char*>(&out[0]) + done, size - done);
+            if (n < 0) {
+                out.clear();
+                return false;
+            }
+            if (n == 0) break;
+            done += static_cast<size_t>(n);
         }
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
+        out.resize(done);
+        if (done < size) return true;  // it shrank
+    } else {
+        Piece got = appendPieces(fd, out, size);
+        if (got == Piece::kError) {
+            out.clear();
+            return false;
+        }
+        if (got == Piece::kEnd) return true;
     }
-    ::close(fd);
-    out.resize(ok ? done : 0);
-    return ok;
+
+    unsigned char probe[kProbeSize];
+    ssize_t n = readSome(fd, probe, sizeof probe);
+    if (n == 0) return true;
+    if (n > 0) {
+        appendBytes(out, probe, static_cast<size_t>(n));
+        if (appendPieces(fd, out, SIZE_MAX) == Piece::kEnd) return true;
+    }
+    out.clear();
+    return false;
+}
+
+std::string baseName(const std::string& path) {
+    size_t at = path.find_last_of('/');
+    return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 bool writeAll(int fd, const unsigned char* p, size_t size) {
@@ -104,13 +191,20 @@ void FileUtils::reset() {
     searchPaths_.clear();
     resolutionOrder_ = {""};
     writablePath_.clear();
-    fullPathCache_.clear();
+    forgetAllLocked();
 }
 
 void FileUtils::setResourceRoot(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    resourceRoot_ = path.empty() ? currentFolder() : withSlash(path);
-    fullPathCache_.clear();
+    if (path.empty()) {
+        resourceRoot_ = currentFolder();
+    } else {
+        // Resolved names are absolute, so that reading them never resolves them again.
+        std::error_code ec;
+        fs::path absolute = fs::absolute(path, ec).lexically_normal();
+        resourceRoot_ = withSlash(ec ? path : absolute.string());
+    }
+    forgetAllLocked();
 }
 
 std::string FileUtils::getResourceRoot() const {
@@ -121,14 +215,14 @@ std::string FileUtils::getResourceRoot() const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = paths;
-    fullPathCache_.clear();
+    forgetAllLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     // Duplicates are kept: putting a folder in front again must make it win again.
     searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), path);
-    fullPathCache_.clear();
+    forgetAllLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -142,13 +236,13 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& order)
     if (std::find(resolutionOrder_.begin(), resolutionOrder_.end(), "") == resolutionOrder_.end()) {
         resolutionOrder_.push_back("");
     }
-    fullPathCache_.clear();
+    forgetAllLocked();
 }
 
 void FileUtils::addSearchResolutionsOrder(const std::string& order, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     resolutionOrder_.insert(front ? resolutionOrder_.begin() : resolutionOrder_.end(), order);
-    fullPathCache_.clear();
+    forgetAllLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchResolutionsOrder() const {
@@ -181,18 +275,61 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (isAbsolutePath(filename)) return filename;
     std::lock_guard<std::mutex> lock(mutex_);
     auto cached = fullPathCache_.find(filename);
-    if (cached != fullPathCache_.end()) {
-        if (isRegularFile(cached->second)) return cached->second;
-        fullPathCache_.erase(cached);
-    }
+    if (cached != fullPathCache_.end()) return cached->second;
     std::string full = resolveLocked(filename, false);
-    if (!full.empty()) fullPathCache_[filename] = full;
+    // Names asked for once are mostly asked for again; a flood of one-off names only costs a restart.
+    if (fullPathCache_.size() >= kMaxCachedNames) fullPathCache_.clear();
+    fullPathCache_.emplace(filename, full);
     return full;
 }
 
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(mutex_);
-    fullPathCache_.clear();
+    forgetAllLocked();
+}
+
+void FileUtils::forgetAllLocked() const {
+    // Clearing an empty map still wipes its buckets: a run of changes should not pay for that.
+    if (!fullPathCache_.empty()) fullPathCache_.clear();
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// A file at `path` can only move the names that end in its file name: those that were missing,
+// that resolved to it, or that resolved to a later candidate it now comes before. A folder can
+// move anything below it.
+void FileUtils::forgetChanged(const std::string& path, bool folder) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (folder) {
+        forgetAllLocked();
+        return;
+    }
+    const std::string name = baseName(path);
+    for (auto it = fullPathCache_.begin(); it != fullPathCache_.end();) {
+        const std::string& cachedName = it->first;
+        const bool sameFileName = cachedName.size() >= name.size() &&
+                                  cachedName.compare(cachedName.size() - name.size(), name.size(), name) == 0 &&
+                                  (cachedName.size() == name.size() || cachedName[cachedName.size() - name.size() - 1] == '/');
+        it = sameFileName || it->second == path ? fullPathCache_.erase(it) : std::next(it);
+    }
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool FileUtils::forgetStale(const std::string& filename, const std::string& full) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto cached = fullPathCache_.find(filename);
+    if (cached == fullPathCache_.end() || cached->second != full) return false;
+    fullPathCache_.erase(cached);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
+template <typename Buffer>
+bool FileUtils::readByName(const std::string& filename, Buffer& out) const {
+    std::string full = fullPathForFilename(filename);
+    if (readWhole(full, out)) return true;
+    if (full.empty() || isAbsolutePath(filename) || !forgetStale(filename, full)) return false;
+    full = fullPathForFilename(filename);
+    return readWhole(full, out);
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
@@ -220,26 +357,40 @@ bool FileUtils::removeFile(const std::string& filePath) const {
     std::error_code ec;
     auto status = fs::symlink_status(filePath, ec);
     if (ec || fs::is_directory(status)) return false;
-    return fs::remove(filePath, ec) && !ec;
+    bool removed = fs::remove(filePath, ec) && !ec;
+    if (removed) forgetChanged(filePath, false);
+    return removed;
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {
     if (!isDirectory(dirPath)) return false;
     std::error_code ec;
     fs::remove_all(dirPath, ec);
+    forgetChanged(dirPath, true);
     return !ec;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     if (oldPath.empty() || newPath.empty()) return false;
-    return ::rename(oldPath.c_str(), newPath.c_str()) == 0;
+    if (::rename(oldPath.c_str(), newPath.c_str()) != 0) return false;
+    // Either may be a folder, which moves everything below it.
+    forgetChanged(newPath, true);
+    return true;
 }
 
 long FileUtils::getFileSize(const std::string& filename) const {
+    auto sizeOf = [](const std::string& full) -> long {
+        struct stat st;
+        if (full.empty() || ::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+        return static_cast<long>(st.st_size);
+    };
     std::string full = fullPathForFilename(filename);
-    struct stat st;
-    if (full.empty() || ::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return static_cast<long>(st.st_size);
+    long size = sizeOf(full);
+    // The stat is the existence check of a cached path, as an open is for reads.
+    if (size < 0 && !full.empty() && !isAbsolutePath(filename) && forgetStale(filename, full)) {
+        size = sizeOf(fullPathForFilename(filename));
+    }
+    return size;
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
@@ -261,13 +412,13 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string out;
-    if (!readWhole(fullPathForFilename(filename), out)) return {};
+    readByName(filename, out);
     return out;
 }
 
 FileUtils::Data FileUtils::getDataFromFile(const std::string& filename) const {
     Data out;
-    if (!readWhole(fullPathForFilename(filename), out)) return {};
+    readByName(filename, out);
     return out;
 }
 
@@ -310,6 +461,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
         log("FileUtils: writing %s failed, the old file is kept", fullPath.c_str());
         return false;
     }
+    forgetChanged(fullPath, false);
     // The rename lives in the folder: without this a power cut can still bring the old file back.
     syncFolderOf(fullPath);
     return true;

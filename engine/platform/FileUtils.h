@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,9 +18,16 @@ namespace engine {
 // tried under every search path in order and, inside each, under every entry of the search-resolution
 // order in order; then under the resource root itself (with the same resolution entries). The first
 // existing regular file wins; "" when there is none. Relative search paths lie under the resource
-// root, absolute ones are used as given; a missing trailing "/" is supplied. Resolved names are
-// cached; the cache is emptied whenever the search paths, the resolution order or the resource root
-// change (and by purgeCachedEntries), and a cached file that has vanished is looked up afresh.
+// root (made absolute when it is set), absolute ones are used as given; a missing trailing "/" is
+// supplied.
+//
+// The outcome of a resolution, found or missing, is cached and trusted without asking the disk
+// again. The generation counter moves, and the cache forgets what the change may have moved,
+// whenever the search paths, the resolution order or the resource root change, on
+// purgeCachedEntries, and on this class's own writes, renames and removals. Caches built on
+// resolved names (layouts, pictures) compare the generation to know when to resolve again. A file
+// made or removed behind the engine's back is noticed when a read fails to open the cached path:
+// that entry is dropped and the name resolved again (the open is the existence check).
 //
 // Reading functions resolve their name this way. Functions that write, rename or remove take the
 // path as given. Writes are atomic: the bytes go to a temporary file beside the target
@@ -55,6 +64,8 @@ public:
 
     std::string fullPathForFilename(const std::string& filename) const;
     void purgeCachedEntries();
+    // Moves with every change that may move a resolution (see above); never 0.
+    uint64_t getGeneration() const { return generation_.load(std::memory_order_acquire); }
 
     bool isAbsolutePath(const std::string& path) const;
     bool isFileExist(const std::string& filename) const;
@@ -112,13 +123,24 @@ private:
 
     std::string searchRoot(const std::string& searchPath) const;
     std::string resolveLocked(const std::string& filename, bool wantDirectory) const;
+    // Empties the cache and moves the generation.
+    void forgetAllLocked() const;
+    // Something appeared or vanished at `path`: forgets the names it may have moved.
+    void forgetChanged(const std::string& path, bool folder) const;
+    // Drops `filename`'s entry when it still says `full`; true when it did.
+    bool forgetStale(const std::string& filename, const std::string& full) const;
+    // Reads a file by name; a cached path that no longer reads is resolved once more.
+    template <typename Buffer>
+    bool readByName(const std::string& filename, Buffer& out) const;
 
     mutable std::mutex mutex_;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::vector<std::string> resolutionOrder_;
     mutable std::string writablePath_;
+    // Name to full path; "" for a name known to be missing.
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
+    mutable std::atomic<uint64_t> generation_{1};
 };
 
 }  // namespace engine

@@ -23,20 +23,34 @@ TextureCache::Map::const_iterator TextureCache::find(const std::string& key) con
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
     // The default resolver gives an absolute name back as it is: skip the copy for it.
+    const bool asGiven = !resolver_ && files->isAbsolutePath(path);
+    const bool byName = !resolver_ && !asGiven && !path.empty();
+    if (byName) {
+        const uint64_t generation = files->getGeneration();
+        if (generation != namesGeneration_) {
+            forgetNames();
+            namesGeneration_ = generation;
+        }
+        auto known = byName_.find(path);
+        if (known != byName_.end()) return known->second;
+    }
     std::string resolved;
-    bool asGiven = !resolver_ && FileUtils::getInstance()->isAbsolutePath(path);
     if (!asGiven) resolved = resolve(path);
     const std::string& key = asGiven ? path : resolved;
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
-    auto* texture = new (std::nothrow) Texture2D();
-    if (!texture) return nullptr;
-    if (!texture->initWithFile(key)) {
-        texture->autorelease();
-        return texture;
+    Texture2D* texture = it != textures_.end() ? it->second : nullptr;
+    if (!texture) {
+        texture = new (std::nothrow) Texture2D();
+        if (!texture) return nullptr;
+        if (!texture->initWithFile(key)) {
+            texture->autorelease();
+            return texture;
+        }
+        textures_.emplace(key, texture);
     }
-    textures_.emplace(key, texture);
+    if (byName) byName_.emplace(path, texture);
     return texture;
 }
 
@@ -74,6 +88,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (it == textures_.end()) return;
     Texture2D* texture = it->second;
     textures_.erase(it);
+    forgetNames();
     texture->release();
 }
 
@@ -82,6 +97,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
             textures_.erase(it);
+            forgetNames();
             texture->release();
             return;
         }
@@ -98,10 +114,12 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    if (!unused.empty()) forgetNames();
     for (Texture2D* texture : unused) texture->release();
 }
 
 void TextureCache::removeAllTextures() {
+    forgetNames();
     Map textures;
     textures.swap(textures_);
     for (auto& entry : textures) entry.second->release();

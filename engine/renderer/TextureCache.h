@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,10 @@ class Texture2D;
 // is the file utilities' search-path lookup; a name that does not resolve is used as given. Images
 // are kept under the key given. Lookups and removals by key try the resolved name first, then the
 // key as given, so both kinds of entry are found.
+//
+// With the default resolver, addImage also remembers which texture each name asked for came to,
+// until the file utilities' generation moves or a texture leaves the cache: building the same
+// layout again finds its pictures without resolving their names.
 class TextureCache : public Ref {
 public:
     using PathResolver = std::function<std::string(const std::string&)>;
@@ -47,9 +52,14 @@ public:
 private:
     using Map = std::unordered_map<std::string, Texture2D*>;
     Map::const_iterator find(const std::string& key) const;
+    void forgetNames() {
+        if (!byName_.empty()) byName_.clear();
+    }
 
     PathResolver resolver_;
     Map textures_;
+    Map byName_;                    // names as asked for, to textures kept in textures_
+    uint64_t namesGeneration_ = 0;  // the file utilities' generation byName_ holds for
 };
 
 }  // namespace engine

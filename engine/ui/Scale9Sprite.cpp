@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/SpriteFrame.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -12,15 +11,8 @@ namespace engine::ui {
 
 namespace {
 
-Texture2D* loadPicture(const std::string& file) {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    FileUtils* files = FileUtils::getInstance();
-    // An absolute name resolves to itself.
-    if (files->isAbsolutePath(file)) return cache->addImage(file);
-    std::string full = files->fullPathForFilename(file);
-    // A name that resolves nowhere still goes to the cache, which logs it and hands out an empty picture.
-    return cache->addImage(full.empty() ? file : full);
-}
+// The cache resolves the name; one that resolves nowhere gives a logged, empty picture.
+Texture2D* loadPicture(const std::string& file) { return Director::getInstance()->getTextureCache()->addImage(file); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -43,6 +44,13 @@ float anchoredX(float x, float width) {
 }
 
 bool isLanguage(int32_t value) { return value >= 0 && value < kLanguageCount; }
+
+// The attribute "name" of a table entry, mostly its first and only one.
+const char* keyOf(const tinyxml2::XMLElement* item) {
+    const tinyxml2::XMLAttribute* first = item->FirstAttribute();
+    if (first && std::strcmp(first->Name(), "name") == 0) return first->Value();
+    return item->Attribute("name");
+}
 
 // Bytes a module-query reply must hold (identity in bytes 10 to 16) and a colour reply (10, 11).
 constexpr int32_t kModuleReplyLength = 17;
@@ -148,27 +156,53 @@ bool CommonManager::init() {
 }
 
 void CommonManager::loadingLangue() {
-    textMap.clear();
     // A stored value outside the tables would index past them.
-    const std::string& table = languageFiles[isLanguage(language) ? language : LANGUAGE_CH];
-    std::string path = "res/" + table;
+    const int32_t chosen = isLanguage(language) ? language : LANGUAGE_CH;
+    std::string path = "res/" + languageFiles[chosen];
     engine::log("file = %s", path.c_str());
 
     auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) path = languageFiles[LANGUAGE_CH];
-    std::string text = files->getStringFromFile(path);
-    if (text.empty()) return;
+    const bool exists = files->isFileExist(path);
+    if (exists && readLanguageTable(path)) return;
+    // A table that does not read counts as missing. Should the Chinese one not read either, any
+    // other table is better than dialogs without a title or a text.
+    std::vector<int32_t> fallbacks = {LANGUAGE_CH};
+    for (int32_t other = 0; other < kLanguageCount; ++other) {
+        if (other != LANGUAGE_CH) fallbacks.push_back(other);
+    }
+    for (int32_t fallback : fallbacks) {
+        if (exists && fallback == chosen) continue;
+        if (!readLanguageTable(languageFiles[fallback])) continue;
+        if (exists || fallback != LANGUAGE_CH) {
+            engine::log("language table %s does not read; using %s", path.c_str(), languageFiles[fallback].c_str());
+        }
+        return;
+    }
+    textMap.clear();
+    engine::log("language table %s does not read, nor does any other; texts stay empty", path.c_str());
+}
 
+// The table becomes the file's when it parses and names at least one entry; it is left empty
+// otherwise.
+bool CommonManager::readLanguageTable(const std::string& path) {
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return;
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    if (!root) return;
+    const tinyxml2::XMLElement* root = nullptr;
+    if (!text.empty() && doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
+    if (!root) {
+        textMap.clear();
+        return false;
+    }
+    // The tables of all languages hold about as many entries: the last one's count sizes the next.
+    textMap.refill(textMap.size());
     for (const auto* item = root->FirstChildElement(); item; item = item->NextSiblingElement()) {
-        const char* name = item->Attribute("name");
+        const char* name = keyOf(item);
         if (!name || !*name) continue;
         const char* value = item->GetText();
-        textMap.insert_or_assign(std::string(name), std::string(value ? value : ""));
+        // A later element of the same name replaces the earlier value.
+        textMap.put(name, value ? value : "");
     }
+    return !textMap.empty();
 }
 
 void CommonManager::loadingRegion() {
@@ -176,7 +210,11 @@ void CommonManager::loadingRegion() {
     baseHttp = AppSettings::getInstance()->getApiBase(region);
 }
 
-std::string CommonManager::getStringByName(const std::string& key) { return textMap[key]; }
+const std::string& CommonManager::getStringByName(const std::string& key) const {
+    static const std::string missing;
+    const std::string* found = textMap.find(key);
+    return found ? *found : missing;
+}
 
 std::string CommonManager::getResByName(const std::string& name) const { return getResByName(name, "png"); }
 

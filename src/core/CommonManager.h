@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "core/FirmwareModule.h"
 #include "core/NoticeInfo.h"
 #include "core/QuestionInfo.h"
+#include "core/TextTable.h"
 #include "core/VersionCode.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -60,12 +60,13 @@ public:
     virtual void setBaseHttp(const std::string& base);
 
     // Rebuilds the string table from the table file of `language` under "res" ("data/ch.xml"
-    // when that file is missing; a language outside 0..4 reads the table of language 0).
+    // when that file is missing or does not read, then any other table that reads; a language
+    // outside 0..4 reads the table of language 0).
     void loadingLangue();
     // The API base of `region`; a region outside 0..2 leaves the base as it is.
     void loadingRegion();
-    // The text of `key`; a key the table lacks gives "" and is remembered as "".
-    std::string getStringByName(const std::string& key);
+    // The text of `key`; "" for a key the table lacks. Good until the table is loaded again.
+    const std::string& getStringByName(const std::string& key) const;
     // name + language suffix + ".png"; `name` unchanged for a language outside 0..4.
     std::string getResByName(const std::string& name) const;
     // name + language suffix + "." + extension; `name` unchanged for a language outside 0..4.
@@ -154,7 +155,9 @@ protected:
     CommonManager();
 
 private:
-    std::map<std::string, std::string> textMap;
+    bool readLanguageTable(const std::string& path);
+
+    TextTable textMap;
     std::vector<DeviceInfo> deviceList;
     std::vector<FirmInfo> firmInfoList;
     std::vector<QuestionInfo> questionList;

@@ -1,15 +1,20 @@
 #include "core/KelTool.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <unzip.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/AppSettings.h"
+#include "core/ZipInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkProgress.h"
 #include "engine/crypto/Md5.h"
@@ -94,35 +99,44 @@ bool isEmptyArchive(const std::string& path) {
     return endRecord && noEntries;
 }
 
-// Copies the open entry into `target` through a file beside it; the target is replaced only when
-// the whole entry was read and its checksum holds.
+// Copies the open entry into `target`. A file that is already there is replaced only once the
+// whole entry was read and its checksum holds, through a file beside it; a new one is written in
+// place and removed when the entry turns out bad.
 bool extractCurrentEntry(unzFile zip, const std::string& target, std::vector<char>& piece) {
     auto* files = engine::FileUtils::getInstance();
-    const std::string temporary = target + ".unzip-part";
-    bool ok = true;
-    {
-        FileHandle out(std::fopen(temporary.c_str(), "wb"));
-        if (!out) return false;
-        for (;;) {
-            int n = unzReadCurrentFile(zip, piece.data(), static_cast<unsigned>(piece.size()));
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            if (std::fwrite(piece.data(), 1, static_cast<size_t>(n), out.get()) != static_cast<size_t>(n)) {
-                ok = false;
-                break;
-            }
-        }
-        if (std::fclose(out.release()) != 0) ok = false;
+    std::string temporary;
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0 && errno == EEXIST) {
+        temporary = target + ".unzip-part";
+        out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
+    if (out < 0) return false;
+    const std::string& written = temporary.empty() ? target : temporary;
+    bool ok = true;
+    for (;;) {
+        int n = unzReadCurrentFile(zip, piece.data(), static_cast<unsigned>(piece.size()));
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        // A short write to a file only happens when the disk is full.
+        if (::write(out, piece.data(), static_cast<size_t>(n)) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (::close(out) != 0) ok = false;
     // A wrong checksum is only known once the entry has been read to its end.
     if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
-    if (ok && !files->renameFile(temporary, target)) ok = false;
-    if (!ok) files->removeFile(temporary);
+    if (ok && !temporary.empty() && !files->renameFile(temporary, target)) ok = false;
+    if (!ok) files->removeFile(written);
     return ok;
 }
+
+// Files written here behind the file utilities' back: their lookups must look again.
+struct LookupsMoved {
+    ~LookupsMoved() { engine::FileUtils::getInstance()->purgeCachedEntries(); }
+};
 
 }  // namespace
 
@@ -255,7 +269,8 @@ bool KelTool::unCompressInto(const std::string& path, const std::string& folder)
     if (folder.empty() || folder.back() != '/') return false;
     auto* files = engine::FileUtils::getInstance();
     const std::string zipPath = files->getSuitableFOpen(path);
-    ZipHandle zip(unzOpen64(zipPath.c_str()));
+    zlib_filefunc64_def input = ZipInput::functions();
+    ZipHandle zip(unzOpen2_64(zipPath.c_str(), &input));
     if (!zip) return isEmptyArchive(zipPath);
     unz_global_info64 global;
     if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
@@ -277,22 +292,23 @@ bool KelTool::unCompressInto(const std::string& path, const std::string& folder)
     if (unzGoToFirstFile(zip.get()) != UNZ_OK) return false;
     UnpackProgress progress(path, names.size());
 
+    LookupsMoved lookupsMoved;
     std::vector<char> piece(kPieceSize);
-    std::string madeFolder;  // the last folder known to exist
+    std::unordered_set<std::string> madeFolders;  // known to exist
+    auto makeFolder = [&](std::string dir) {
+        if (madeFolders.count(dir)) return true;
+        if (!files->createDirectory(dir)) return false;
+        madeFolders.insert(std::move(dir));
+        return true;
+    };
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) return false;
         const std::string target = folder + names[i];
         if (target.back() == '/') {
-            std::string dir = target.substr(0, target.size() - 1);
-            if (!files->createDirectory(dir)) return false;
-            madeFolder = dir;
+            if (!makeFolder(target.substr(0, target.size() - 1))) return false;
             continue;
         }
-        std::string dir = basename(target);
-        if (dir != madeFolder) {
-            if (!files->createDirectory(dir)) return false;
-            madeFolder = dir;
-        }
+        if (!makeFolder(basename(target))) return false;
         if (unzOpenCurrentFile(zip.get()) != UNZ_OK) return false;
         if (!extractCurrentEntry(zip.get(), target, piece)) return false;
         progress.advance(i + 1);

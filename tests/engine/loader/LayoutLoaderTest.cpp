@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeinfo>
 #include <string>
 #include <vector>
@@ -361,6 +362,41 @@ TEST_F(LayoutLoaderTest, ChangesToTheTypesReachTheNextBuild) {
     root = fromText(text);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(typeid(*root), typeid(Node));
+}
+
+// A cached layout keeps the types it found, nested files included, until the types change.
+TEST_F(LayoutLoaderTest, BuildsFromTheCacheKeepEveryEntrysTypeUntilTheTypesChange) {
+    files.put("res/csb/inner.csb", R"({"root": {"type": "Layer", "children": [{"type": "Sprite"}, {"type": "Dial"}]}})");
+    files.put("res/csb/outer.csb", R"({"root": {"type": "Node", "children": [
+        {"type": "File", "file": "csb/inner.csb", "children": [{"type": "LayerColor"}]},
+        {"type": "Label", "children": [{"type": "Sprite"}, {"type": "Dial"}]},
+        {"type": "Custom", "reader": "none"},
+        {"type": "File", "file": "csb/none.csb", "children": [{"type": "Layer"}]},
+        {"type": "Dial"}]}})");
+    auto types = [](Node* root) {
+        std::vector<std::string> out;
+        std::function<void(Node*)> walk = [&](Node* n) {
+            out.push_back(typeid(*n).name());
+            for (Node* child : n->getChildren()) walk(child);
+        };
+        if (root) walk(root);
+        return out;
+    };
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> first = types(load("csb/outer.csb"));
+    const std::vector<std::string> second = types(load("csb/outer.csb"));
+    loader->registerNodeType("Dial", [](const engine::LayoutNodeData&) -> Node* { return engine::LayerColor::create(); });
+    const std::vector<std::string> third = types(load("csb/outer.csb"));
+    testing::internal::GetCapturedStderr();
+
+    const std::string node = typeid(Node).name(), layer = typeid(engine::Layer).name(),
+                      sprite = typeid(engine::Sprite).name(), colour = typeid(engine::LayerColor).name(),
+                      label = typeid(engine::Label).name();
+    const std::vector<std::string> expected = {node, layer, sprite, node, colour, label, sprite, node, node, node, layer, node};
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+    const std::vector<std::string> dials = {node, layer, sprite, colour, colour, label, sprite, colour, node, node, layer, colour};
+    EXPECT_EQ(third, dials);
 }
 
 TEST_F(LayoutLoaderTest, ASecondBuildComesFromTheCacheAndPurgingReadsAgain) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/base/Director.h"
@@ -294,4 +295,85 @@ TEST_F(FileUtilsTest, WritablePathEndsWithASlashAndResetRestoresTheDefaults) {
     std::string fallback = files_->getWritablePath();
     EXPECT_EQ(fallback, (fs::temp_directory_path() / "orrin" / "writable").string() + "/");
     EXPECT_TRUE(fs::is_directory(fallback));
+}
+
+TEST_F(FileUtilsTest, LookupsAreTrustedUntilTheEngineItselfChangesWhatTheyFound) {
+    files_->addSearchPath(writable_, true);
+    put(root_ + "a.txt", "root");
+
+    // Found and missing names alike are remembered: files made behind the engine's back are not seen.
+    EXPECT_EQ(files_->fullPathForFilename("b.txt"), "");
+    put(root_ + "b.txt", "behind");
+    EXPECT_EQ(files_->fullPathForFilename("b.txt"), "");
+
+    // The engine's own writes, renames and removals move the generation and what they touch.
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        std::vector<std::pair<std::string, std::string>> found;
+    };
+    const Step steps[] = {
+        {"a write in front", [&] { return files_->writeStringToFile("w", writable_ + "b.txt"); },
+         {{"b.txt", writable_ + "b.txt"}, {"a.txt", root_ + "a.txt"}}},
+        {"a rename", [&] { return files_->renameFile(writable_ + "b.txt", writable_ + "c.txt"); },
+         {{"b.txt", root_ + "b.txt"}, {"c.txt", writable_ + "c.txt"}}},
+        {"a removal", [&] { return files_->removeFile(writable_ + "c.txt"); }, {{"c.txt", ""}}},
+        {"a folder renamed in",
+         [&] {
+             put(base_ + "staged/pics/p.png", "p");
+             return files_->renameFile(base_ + "staged/pics", writable_ + "pics");
+         },
+         {{"pics/p.png", writable_ + "pics/p.png"}}},
+        {"a folder removed", [&] { return files_->removeDirectory(writable_ + "pics"); }, {{"pics/p.png", ""}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const auto& [name, full] : step.found) files_->fullPathForFilename(name);  // cache the old answer
+        const uint64_t before = files_->getGeneration();
+        ASSERT_TRUE(step.change());
+        EXPECT_GT(files_->getGeneration(), before);
+        for (const auto& [name, full] : step.found) EXPECT_EQ(files_->fullPathForFilename(name), full) << name;
+    }
+}
+
+TEST_F(FileUtilsTest, AReadThatFailsOnACachedPathResolvesTheNameAgain) {
+    files_->addSearchPath("res");
+    put(root_ + "res/a.txt", "res");
+    put(root_ + "a.txt", "root");
+    EXPECT_EQ(files_->getStringFromFile("a.txt"), "res");
+
+    fs::remove(root_ + "res/a.txt");  // behind the engine's back
+    EXPECT_EQ(files_->fullPathForFilename("a.txt"), root_ + "res/a.txt") << "trusted until an open fails";
+    EXPECT_EQ(files_->getStringFromFile("a.txt"), "root");
+    EXPECT_EQ(files_->fullPathForFilename("a.txt"), root_ + "a.txt");
+
+    fs::remove(root_ + "a.txt");
+    EXPECT_EQ(files_->getFileSize("a.txt"), -1);
+    EXPECT_FALSE(files_->isFileExist("a.txt"));
+    EXPECT_TRUE(files_->getDataFromFile("a.txt").empty());
+}
+
+TEST_F(FileUtilsTest, ReadsGiveTheWholeFileWhateverItsSize) {
+    for (size_t size : {size_t(0), size_t(1), size_t(64 * 1024), size_t(64 * 1024 + 1), size_t(128 * 1024 * 3 + 7)}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+        put(root_ + "data.bin", bytes);
+        EXPECT_EQ(files_->getStringFromFile(root_ + "data.bin"), bytes);
+        FileUtils::Data data = files_->getDataFromFile(root_ + "data.bin");
+        EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+    }
+    // A file that holds more than its size says (as /proc files do, or one still being written)
+    // is read to its end.
+    std::string status = files_->getStringFromFile("/proc/self/status");
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, AResourceRootGivenRelativelyResolvesToAbsolutePaths) {
+    put(root_ + "res/a.txt", "res");
+    files_->setResourceRoot(fs::relative(root_, fs::current_path()).string());
+    files_->addSearchPath("res");
+    EXPECT_EQ(files_->getResourceRoot(), root_);
+    EXPECT_EQ(files_->fullPathForFilename("a.txt"), root_ + "res/a.txt");
+    EXPECT_EQ(files_->getStringFromFile("a.txt"), "res");
 }

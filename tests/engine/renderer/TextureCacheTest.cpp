@@ -263,6 +263,25 @@ TEST_F(TextureCacheKeysTest, RemovalReleasesTheCachesReferenceOnly) {
     EXPECT_EQ(b->getReferenceCount(), 1u);
 }
 
+TEST_F(TextureCacheKeysTest, ANameFollowsItsResolutionAndTheTexturesKept) {
+    Texture2D* a = cache_->addImage("ui/a.png");
+    EXPECT_EQ(cache_->addImage("ui/a.png"), a);
+
+    // A folder put in front holds its own ui/a.png: the name now means that one.
+    fs::create_directories(dir_ + "course/ui");
+    ASSERT_TRUE(PngFiles::write(dir_ + "course/ui/a.png", 3, 3));
+    files_->addSearchPath(dir_ + "course", true);
+    Texture2D* course = cache_->addImage("ui/a.png");
+    EXPECT_NE(course, a);
+    EXPECT_EQ(course->getContentSize(), engine::Size(3, 3));
+
+    // A texture that left the cache is never handed out again under its name.
+    cache_->removeUnusedTextures();
+    Texture2D* again = cache_->addImage("ui/a.png");
+    EXPECT_EQ(again->getContentSize(), engine::Size(3, 3));
+    EXPECT_EQ(cache_->count(), 1u);
+}
+
 TEST_F(TextureCacheKeysTest, ACustomResolverReplacesTheSearchPaths) {
     TextureCache cache;
     cache.setPathResolver([this](const std::string& name) { return dir_ + "res/ui/" + name; });

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "AppCoreFixture.h"
+#include "engine/base/LogSink.h"
 #include "engine/scene/Node.h"
 
 using engine::UserDefault;
 using engine::Vec2;
 
 namespace {
+
+const char* const kCodes[] = {"ch", "hk", "en", "ru", "sp"};
 
 class CommonManagerTest : public AppCoreFixture {
 protected:
@@ -166,6 +169,51 @@ TEST_F(CommonManagerTest, MalformedOrAbsentTablesGiveAnEmptyTable) {
     hub->setLangueType(LANGUAGE_RU);  // neither ru.xml nor ch.xml exists
     hub->loadingLangue();
     EXPECT_EQ(hub->getStringByName("toast"), "");
+}
+
+// A table that does not read counts as missing: the texts fall back, so dialogs keep a title and a
+// text, and one line says so.
+TEST_F(CommonManagerTest, ATableThatDoesNotReadFallsBackWithOneLogLine) {
+    const std::string table = "<resources><string name=\"toast\">%s</string><string name=\"networkError\">%s!</string></resources>";
+    auto good = [&](const std::string& word) {
+        std::string text = table;
+        text.replace(text.find("%s"), 2, word);
+        text.replace(text.find("%s"), 2, word);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        int language;
+        std::string damaged;  // the table of `language`
+        const char* shown;    // the title then shown
+    };
+    const Case cases[] = {
+        {"truncated", LANGUAGE_EN, "<resources><string name=\"toast\">Noti", "ch"},
+        {"binary", LANGUAGE_EN, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff", 17), "ch"},
+        {"empty", LANGUAGE_EN, "", "ch"},
+        {"without entries", LANGUAGE_EN, "<resources><string>Notice</string><string name=\"\">x</string></resources>", "ch"},
+        {"the fallback itself", LANGUAGE_CH, "<resources>", "hk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = temp_ + "resources-" + std::to_string(&c - cases) + "/";
+        for (int language : {LANGUAGE_CH, LANGUAGE_HK}) writeFile(root + "res/" + languageFiles[language], good(kCodes[language]));
+        writeFile(root + "res/" + languageFiles[c.language], c.damaged);
+        useResourceRoot(root);
+        store()->setBoolForKey("phoneLanguage", true);
+        store()->setIntegerForKey("language", c.language);
+        engine::LogSink::getInstance()->toMemory(100);
+        engine::LogSink::getInstance()->clear();
+
+        CommonManager* hub = CommonManager::getInstance();
+        EXPECT_EQ(hub->getStringByName("toast"), c.shown);
+        EXPECT_EQ(hub->getStringByName("networkError"), std::string(c.shown) + "!");
+        int lines = 0;
+        for (const std::string& line : engine::LogSink::getInstance()->lines()) lines += line.find("does not read") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        CommonManager::destroyInstance();
+    }
+    engine::LogSink::getInstance()->toConsole();
 }
 
 TEST_F(CommonManagerTest, StoredLanguageOutsideTheTablesReadsTableZero) {

@@ -192,6 +192,20 @@ TEST_F(KelToolTest, ExtractsFoldersAndFilesBesideTheZip) {
     EXPECT_EQ(readFile(folder_ + "a/b.txt"), "hi");
 }
 
+// Entries larger than what the archive is read in at once, stored or compressed, between small ones.
+TEST_F(KelToolTest, LargeEntriesComeOutWhole) {
+    std::string big(300 * 1024 + 17, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 24);
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "compressed");
+        std::string zip = folder_ + "pack.zip";
+        ASSERT_TRUE(writeZip(zip, {{"a.txt", "a"}, {"pics/big.png", big}, {"z.txt", "z"}}, stored));
+        EXPECT_TRUE(KelTool::unCompress(zip, ""));
+        EXPECT_EQ(readFile(folder_ + "pics/big.png"), big);
+        EXPECT_EQ(readFile(folder_ + "z.txt"), "z");
+    }
+}
+
 TEST_F(KelToolTest, ZipWithoutEntriesIsDone) {
     std::string zip = folder_ + "empty.zip";
     ASSERT_TRUE(writeZip(zip, {}));
@@ -251,6 +265,11 @@ TEST_F(KelToolTest, CorruptEntryFailsAndLeavesTheOlderFileWhole) {
     EXPECT_FALSE(KelTool::unCompress(zip, ""));
     EXPECT_EQ(readFile(folder_ + "b.txt"), "old contents");
     EXPECT_EQ(tree(folder_), (std::vector<std::string>{"b.txt", "pack.zip"}));
+
+    // Nothing was there before: nothing is left.
+    fs::remove(folder_ + "b.txt");
+    EXPECT_FALSE(KelTool::unCompress(zip, ""));
+    EXPECT_EQ(tree(folder_), (std::vector<std::string>{"pack.zip"}));
 }
 
 TEST_F(KelToolTest, UnpackingTellsHowFarItHasComeByEntries) {

@@ -1,0 +1,104 @@
+// Reading a whole file of 1, 8 and 64 MiB through FileUtils (getDataFromFile, getStringFromFile)
+// against `cat FILE > /dev/null` on the same file, both from the page cache of a tmpfs when there
+// is one. The counters give the most memory the read had allocated at once, over the file's size.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "support/MedianRatioReporter.h"
+
+namespace fs = std::filesystem;
+
+// Bytes the program has allocated, and the most it had at once since the last reset.
+std::atomic<size_t> gLive{0};
+std::atomic<size_t> gPeak{0};
+
+void* operator new(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    size_t live = gLive += malloc_usable_size(p);
+    for (size_t peak = gPeak; live > peak && !gPeak.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    gLive -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+fs::path folder;
+
+std::string fileOf(int64_t mib) { return (folder / ("data_" + std::to_string(mib) + ".bin")).string(); }
+
+template <typename Read>
+void measure(benchmark::State& state, Read read) {
+    const std::string path = fileOf(state.range(0));
+    const size_t size = static_cast<size_t>(state.range(0)) << 20;
+    size_t most = 0;
+    for (auto _ : state) {
+        gPeak = gLive.load();
+        const size_t before = gLive;
+        if (read(path) != size) state.SkipWithError("short read");
+        most = std::max(most, gPeak - before);
+    }
+    state.counters["extra_peak_bytes"] = static_cast<double>(most > size ? most - size : 0);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void BM_GetDataFromFile(benchmark::State& state) {
+    measure(state, [](const std::string& path) { return engine::FileUtils::getInstance()->getDataFromFile(path).size(); });
+}
+
+void BM_GetStringFromFile(benchmark::State& state) {
+    measure(state, [](const std::string& path) { return engine::FileUtils::getInstance()->getStringFromFile(path).size(); });
+}
+
+void BM_CatCommand(benchmark::State& state) {
+    const std::string command = "cat '" + fileOf(state.range(0)) + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (state.range(0) << 20)));
+}
+
+BENCHMARK(BM_CatCommand)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_GetDataFromFile)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_GetStringFromFile)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string dir = (base / "orrin-read-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return 1;
+    folder = dir;
+    for (int mib : {1, 8, 64}) {
+        std::string data(static_cast<size_t>(mib) << 20, '\0');
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 2654435761u) >> 24);
+        std::ofstream(fileOf(mib), std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* mib : {"1", "8", "64"}) {
+        const std::string m = mib;
+        comparisons.push_back({"getDataFromFile / cat, " + m + " MiB", "BM_GetDataFromFile/" + m, "BM_CatCommand/" + m,
+                               m == "64" ? 1.1 : 0});
+        comparisons.push_back({"getStringFromFile / cat, " + m + " MiB", "BM_GetStringFromFile/" + m,
+                               "BM_CatCommand/" + m, m == "64" ? 1.1 : 0});
+    }
+    int status = bench_support::runWithMedianRatios(argc, argv, comparisons);
+    fs::remove_all(dir);
+    return status;
+}
