@@ -8,6 +8,7 @@
 #include <string>
 #include <set>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/WeakPtr.h"
@@ -77,8 +78,9 @@ public:
     void attach();
     void detach();
     void poll();
-    // Run at the end of every poll (what else is watched on the scene).
-    void setPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
+    // Run at the end of every poll, in the order they were set (what else is watched on the scene);
+    // one a watcher, an empty hook takes the watcher's away.
+    void setPollHook(const void* watcher, std::function<void()> hook);
 
 private:
     void clearLive();
@@ -108,7 +110,7 @@ private:
     size_t soundsSeen_ = 0;
     size_t openedSeen_ = 0;
     size_t refusedSeen_ = 0;
-    std::function<void()> pollHook_;
+    std::vector<std::pair<const void*, std::function<void()>>> pollHooks_;
 };
 
 }  // namespace host
