@@ -31,6 +31,7 @@
 #include "programming/model/ElementOperation.h"
 #include "programming/model/ProgrammingData.h"
 #include "programming/workspace/PaletteCategories.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingArchiveLayer.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "support/MedianRatioReporter.h"
@@ -57,11 +58,8 @@ ProgrammingMainLayer* screen() {
         engine::UserDefault::getInstance()->setBoolForKey("isShowProGuide", true);
         CommonManager::getInstance()->language = LANGUAGE_EN;
         CommonManager::getInstance()->loadingLangue();
-        auto* director = engine::Director::getInstance();
-        director->runWithScene(engine::Scene::create());
-        ProgrammingMainLayer* s = ProgrammingMainLayer::create();
-        s->setName("ProgrammingMainLayer");
-        director->getRunningScene()->addChild(s);
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        ProgrammingMainLayer* s = ProgramControl::screen();
         s->retain();
         drain();
         return s;

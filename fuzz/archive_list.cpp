@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "programming/model/ArchiveDataManage.h"
 #include "programming/workspace/ProgrammingArchiveLayer.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 
 namespace {
@@ -27,11 +28,8 @@ ProgrammingMainLayer* setUp() {
     files->setSearchPaths({"res"});
     files->setWritablePath(writable());
     engine::UserDefault::getInstance()->setBoolForKey("isShowProGuide", true);
-    auto* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    ProgrammingMainLayer* screen = ProgrammingMainLayer::create();
-    screen->setName("ProgrammingMainLayer");
-    director->getRunningScene()->addChild(screen);
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    ProgrammingMainLayer* screen = ProgramControl::screen();
     screen->retain();
     return screen;
 }

@@ -17,6 +17,7 @@
 #include "programming/model/ElementOperation.h"
 #include "programming/workspace/GuideDataManage.h"
 #include "programming/workspace/ProMethodGuideLayer.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 
 namespace {
@@ -31,11 +32,8 @@ ProgrammingMainLayer* setUp() {
     files->setWritablePath((std::filesystem::temp_directory_path() / "orrin-fuzz-guide/").string());
     std::filesystem::create_directories(std::filesystem::path(GuideDataManage::guidePath(kCourse)).parent_path());
     engine::UserDefault::getInstance()->setBoolForKey("isShowProGuide", true);
-    auto* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    ProgrammingMainLayer* screen = ProgrammingMainLayer::create();
-    screen->setName("ProgrammingMainLayer");
-    director->getRunningScene()->addChild(screen);
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    ProgrammingMainLayer* screen = ProgramControl::screen();
     screen->retain();
     return screen;
 }

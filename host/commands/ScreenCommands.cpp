@@ -22,6 +22,7 @@
 #include "host/commands/ProgrammingSupport.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "programming/model/ElementMenu.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "ui/PopMenu.h"
 
@@ -116,15 +117,23 @@ bool type(HostApp& app, const ScenarioCommand& command, std::string& failure) {
 }
 
 // One finger from `from` to `to`, moved evenly over the frames of `seconds` (one at least),
-// lifted at the end.
-void dragAlong(HostApp& app, engine::GLView* view, const engine::Vec2& from, const engine::Vec2& to, double seconds) {
+// lifted at the end. With `via`, the first move (a frame after the press) goes there and the even
+// moves start from it.
+void dragAlong(HostApp& app, engine::GLView* view, const engine::Vec2& from, const engine::Vec2& to, double seconds,
+               const engine::Vec2* via = nullptr) {
     const uint64_t steps = std::max<uint64_t>(1, framesOf(seconds));
     view->touchesBegan({0}, {from});
     app.log().poll();
+    engine::Vec2 start = from;
+    if (via) {
+        app.stepFrame();
+        view->touchesMoved({0}, {*via});
+        start = *via;
+    }
     for (uint64_t i = 1; i <= steps; ++i) {
         app.stepFrame();
         const float f = static_cast<float>(i) / static_cast<float>(steps);
-        view->touchesMoved({0}, {from + (to - from) * f});
+        view->touchesMoved({0}, {start + (to - start) * f});
     }
     view->touchesEnded({0}, {to});
     app.log().poll();
@@ -288,14 +297,10 @@ bool programmingOpen(HostApp& app, const ScenarioCommand& command, std::string& 
         failure = std::string("programming open: the programming screen is ") + (screen->isSliding() ? "sliding" : "shown");
         return false;
     }
+    screen = ProgramControl::screen();
     if (!screen) {
-        screen = ProgrammingMainLayer::create();
-        if (!screen) {
-            failure = "programming open: the programming screen cannot be built";
-            return false;
-        }
-        screen->setName("ProgrammingMainLayer");
-        scene->addChild(screen);
+        failure = "programming open: the programming screen cannot be built";
+        return false;
     }
     app.log().add("note", "programming open " + command.args[1]);
     screen->cutScenes(CommandSupport::whole(command.args[1]));
@@ -332,18 +337,7 @@ bool programmingDrag(HostApp& app, const ScenarioCommand& command, std::string& 
     const engine::Vec2 to(CommandSupport::number(command.args[2]), CommandSupport::number(command.args[3]));
     app.log().add("note", "drag palette block " + command.args[1] + " from " + CommandSupport::pointText(from) + " to " +
                               CommandSupport::pointText(to));
-    view->touchesBegan({0}, {from});
-    app.log().poll();
-    app.stepFrame();
-    view->touchesMoved({0}, {aside});
-    const uint64_t steps = std::max<uint64_t>(1, framesOf(kDragSeconds));
-    for (uint64_t i = 1; i <= steps; ++i) {
-        app.stepFrame();
-        const float f = static_cast<float>(i) / static_cast<float>(steps);
-        view->touchesMoved({0}, {aside + (to - aside) * f});
-    }
-    view->touchesEnded({0}, {to});
-    app.log().poll();
+    dragAlong(app, view, from, to, kDragSeconds, &aside);
     return true;
 }
 

@@ -240,28 +240,23 @@ void ProgrammingArchiveLayer::selectedEvent(engine::Ref*, engine::ui::CheckBox::
     VoiceManager::getInstance()->playVoice(type == engine::ui::CheckBox::EventType::SELECTED ? VOICE_SELECT : VOICE_DELETE);
 }
 
-void ProgrammingArchiveLayer::enterSelectMode() {
-    VoiceManager::getInstance()->playVoice(VOICE_KEY_PRESS);
-    setTitleText("Please select");
-    if (engine::LayerColor* bar = deleteBar_.get()) bar->setVisible(true);
-    if (engine::ui::Button* remove = deleteButton()) remove->setEnabled(true);
-    show(titleButton("Button_1"), false);
-    show(titleButton("Button_3"), true);
-    for (const engine::WeakPtr<engine::ui::CheckBox>& box : deletable_) show(box.get(), true);
-}
+void ProgrammingArchiveLayer::enterSelectMode() { switchMode(true); }
 
-void ProgrammingArchiveLayer::leaveSelectMode() {
+void ProgrammingArchiveLayer::leaveSelectMode() { switchMode(false); }
+
+// Select mode shows the delete bar, the cancel button and the tick boxes (keeping their ticks);
+// browse mode the back button, with every box hidden and unticked.
+void ProgrammingArchiveLayer::switchMode(bool select) {
     VoiceManager::getInstance()->playVoice(VOICE_KEY_PRESS);
-    setTitleText("My archive");
-    if (engine::LayerColor* bar = deleteBar_.get()) bar->setVisible(false);
-    if (engine::ui::Button* remove = deleteButton()) remove->setEnabled(false);
-    show(titleButton("Button_1"), true);
-    show(titleButton("Button_3"), false);
+    setTitleText(select ? "Please select" : "My archive");
+    if (engine::LayerColor* bar = deleteBar_.get()) bar->setVisible(select);
+    if (engine::ui::Button* remove = deleteButton()) remove->setEnabled(select);
+    show(titleButton("Button_1"), !select);
+    show(titleButton("Button_3"), select);
     for (const engine::WeakPtr<engine::ui::CheckBox>& box : deletable_) {
-        if (engine::ui::CheckBox* tick = box.get()) {
-            show(tick, false);
-            tick->setSelected(false);
-        }
+        engine::ui::CheckBox* tick = box.get();
+        show(tick, select);
+        if (tick && !select) tick->setSelected(false);
     }
 }
 

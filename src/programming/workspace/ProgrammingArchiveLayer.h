@@ -55,6 +55,7 @@ public:
     engine::Node* getRootNode() const { return rootNode_.get(); }
 
 private:
+    void switchMode(bool select);
     void cardTapped(int32_t id, const engine::WeakPtr<engine::ui::CheckBox>& box);
     void addCard(size_t index, const ArchiveDataBase& record);
     engine::ui::Button* titleButton(const char* name) const;
