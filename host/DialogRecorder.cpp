@@ -45,7 +45,7 @@ void DialogRecorder::attach() {
     factory->setDialogObserver([this](const std::string& title, const std::string& text, const std::string& name,
                                       PopMenu* menu) { dialogShown(title, text, name, menu); });
     factory->setLayerObserver([this](const std::string& name, int type) { layerShown(name, type); });
-    log_.setPollHook([this] { pollLayers(); });
+    log_.setPollHook(this, [this] { pollLayers(); });
     attached_ = true;
 }
 
@@ -54,7 +54,7 @@ void DialogRecorder::detach() {
     DialogFactory* factory = DialogFactory::getInstance();
     factory->setDialogObserver(nullptr);
     factory->setLayerObserver(nullptr);
-    log_.setPollHook(nullptr);
+    log_.setPollHook(this, nullptr);
     attached_ = false;
 }
 

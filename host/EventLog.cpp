@@ -119,7 +119,20 @@ void EventLog::poll() {
     pollAnalytics();
     pollSounds();
     pollBrowser();
-    if (pollHook_) pollHook_();
+    for (size_t i = 0; i < pollHooks_.size(); ++i) pollHooks_[i].second();
+}
+
+void EventLog::setPollHook(const void* watcher, std::function<void()> hook) {
+    for (auto it = pollHooks_.begin(); it != pollHooks_.end(); ++it) {
+        if (it->first != watcher) continue;
+        if (hook) {
+            it->second = std::move(hook);
+        } else {
+            pollHooks_.erase(it);
+        }
+        return;
+    }
+    if (hook) pollHooks_.emplace_back(watcher, std::move(hook));
 }
 
 void EventLog::pollBrowser() {

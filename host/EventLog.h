@@ -8,6 +8,7 @@
 #include <string>
 #include <set>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/WeakPtr.h"
@@ -18,14 +19,15 @@ namespace host {
 // What happened while a scenario ran, one line each with the clock time, printed as it is
 // added: "[   3.000] scene SplashScene". Kinds: scene, dialog, layer, event, call,
 // missing-call, analytics, sound, browser, request (the local server's side), net (the app's
-// side), download and unpack (long work), web and widget (the pop-ups), host, note.
+// side), download and unpack (long work), web and widget (the pop-ups), screen and guide (the
+// programming screen and its tutorials), host, note.
 //
 // Where the lines come from: custom events through the engine dispatcher's observer (at once);
 // scene changes, Java calls (the Java layer's call record, read from a cursor), analytics events
 // (the DataTolstatHelper stand-in's record), sounds (the audio engine's record) and the browser's
 // addresses (the device's record) by poll(), which
 // the host runs after every frame and every command; dialogs and layers from the dialog factory's
-// observers (DialogRecorder), the layers' removal by the poll hook.
+// observers (DialogRecorder), the layers' removal and the programming screen by poll hooks.
 //
 // On a terminal one live line (long work in progress) may stand below the others: it is rewritten
 // in place, and cleared before anything else is printed.
@@ -77,8 +79,9 @@ public:
     void attach();
     void detach();
     void poll();
-    // Run at the end of every poll (what else is watched on the scene).
-    void setPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
+    // Run at the end of every poll, in the order they were set (what else is watched on the scene);
+    // one a watcher, an empty hook takes the watcher's away.
+    void setPollHook(const void* watcher, std::function<void()> hook);
 
 private:
     void clearLive();
@@ -108,7 +111,7 @@ private:
     size_t soundsSeen_ = 0;
     size_t openedSeen_ = 0;
     size_t refusedSeen_ = 0;
-    std::function<void()> pollHook_;
+    std::vector<std::pair<const void*, std::function<void()>>> pollHooks_;
 };
 
 }  // namespace host

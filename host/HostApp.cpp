@@ -49,7 +49,7 @@ std::string HostApp::shotsDir() const {
 }
 
 HostApp::HostApp(Options options, std::ostream& out)
-    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_), progress_(log_) {
+    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_), programming_(log_), progress_(log_) {
     log_.setTerminal(options_.terminal);
 }
 
@@ -59,6 +59,7 @@ HostApp::~HostApp() {
     log_.setLive("");
     if (options_.quietLog) engine::LogSink::getInstance()->toConsole();
     dialogs_.detach();
+    programming_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
@@ -125,8 +126,10 @@ bool HostApp::setUp() {
         log_.add("host", "robot " + robot_->controller().name() + " " + robot_->controller().address());
     }
 
-    // The app's own dialogs and layers, heard from its dialog factory.
+    // The app's own dialogs and layers, heard from its dialog factory; the programming screen and
+    // its tutorials.
     dialogs_.attach();
+    programming_.attach();
 
     // The app's side of its requests and its long work.
     engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {

@@ -12,6 +12,7 @@
 
 #include "host/DialogRecorder.h"
 #include "host/EventLog.h"
+#include "host/ProgrammingWatch.h"
 #include "host/ProgressLine.h"
 #include "sim/SimReceived.h"
 
@@ -138,6 +139,7 @@ private:
     std::ostream& out_;
     EventLog log_;
     DialogRecorder dialogs_;
+    ProgrammingWatch programming_;
     std::string writablePath_;
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;

@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 namespace host {
 
@@ -94,6 +95,7 @@ std::optional<std::string> NodeQuery::textOf(const engine::Node* node) {
     if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
     if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) return text->getString();
     if (auto* button = dynamic_cast<const engine::ui::Button*>(node)) return button->getTitleText();
+    if (auto* field = dynamic_cast<const engine::ui::TextField*>(node)) return field->getString();
     return std::nullopt;
 }
 

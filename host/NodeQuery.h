@@ -26,7 +26,7 @@ public:
     static bool isShown(const engine::Node* node);
     // The centre of the node's content rectangle in world (design) space.
     static engine::Vec2 worldCenter(const engine::Node* node);
-    // The string of a label or text, the title of a button; nothing for other nodes.
+    // The string of a label, text or text field, the title of a button; nothing for other nodes.
     static std::optional<std::string> textOf(const engine::Node* node);
     // What a sprite shows: its picture file (relative to the resource root when under it), or for
     // a picture made from pixels (a GIF frame) its texture's key in the texture cache.

@@ -16,7 +16,11 @@
 #include "host/HostSettings.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
+#include "engine/base/RefPtr.h"
+#include "net/DownLoaderManager.h"
+#include "net/KelDownLoader.h"
 #include "programming/workspace/ProgramControl.h"
+#include "programming/workspace/ProgrammingAnimationLayer.h"
 
 namespace host {
 
@@ -176,6 +180,74 @@ bool programStop(HostApp& app, const ScenarioCommand&, std::string&) {
     return true;
 }
 
+// Longest a course download is waited for: the downloader gives up after 30 s without a byte.
+constexpr double kDownloadWait = 60.0;
+
+// As a course tile starts a download: the registered downloader "courseItem<id>", its two
+// callbacks, then the package; the frames run until it has been unpacked or has failed.
+bool downloadCourse(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    const int id = CommandSupport::whole(command.args[1]);
+    const std::string name = "courseItem" + std::to_string(id);
+    const engine::RefPtr<KelDownLoader> loader(DownLoaderManager::getInstance()->createDownByName(name));
+    if (!loader) {
+        failure = "app downloadCourse: no downloader could be made";
+        return false;
+    }
+    bool done = false;
+    bool unpacked = false;
+    loader->setTaskProgress([](int) {});
+    loader->setTaskSuccess([&done, &unpacked](bool ok) {
+        done = true;
+        unpacked = ok;
+    });
+    app.log().add("note", "app downloadCourse " + command.args[1]);
+    loader->downCourse(id, 1);
+    const auto limit = static_cast<uint64_t>(kDownloadWait / HostApp::kFrameSeconds);
+    for (uint64_t frame = 0; frame < limit && !done; ++frame) app.stepFrame();
+    // The callbacks hold this command's locals.
+    loader->setTaskProgress({});
+    loader->setTaskSuccess({});
+    if (!done) {
+        failure = "app downloadCourse " + command.args[1] + ": no outcome within 60 s";
+        return false;
+    }
+    if (!unpacked) {
+        failure = "app downloadCourse " + command.args[1] + ": the package was not downloaded and unpacked";
+        return false;
+    }
+    return true;
+}
+
+// As the language chooser does: the language set and stored, its table read, "changeLanguage".
+bool changeLanguage(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    const int language = CommandSupport::whole(command.args[1]);
+    if (language > 4) {
+        failure = "app changeLanguage: " + command.args[1] + " is no language (0 to 4)";
+        return false;
+    }
+    CommonManager* common = CommonManager::getInstance();
+    common->setLangueType(static_cast<LangueType>(language));
+    common->loadingLangue();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("changeLanguage");
+    app.log().poll();
+    return true;
+}
+
+bool animationCard(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::Scene* scene = CommandSupport::runningScene();
+    ProgrammingAnimationLayer* card = scene ? ProgrammingAnimationLayer::create() : nullptr;
+    if (!card) {
+        failure = "app animationCard: no running scene to show it on";
+        return false;
+    }
+    card->initUI(CommandSupport::whole(command.args[1]));
+    CommonManager* common = CommonManager::getInstance();
+    common->dialogZOrder += 1;
+    scene->addChild(card, common->dialogZOrder);
+    app.log().poll();
+    return true;
+}
+
 }  // namespace
 
 std::vector<CommandSpec> AppCommands::table() {
@@ -205,6 +277,16 @@ std::vector<CommandSpec> AppCommands::table() {
          "(`changeColor` with the reply), each reply awaited before the next request as long as the app itself "
          "would: its sends, each with its reply wait and pause (the query's ten sends of 0.3 s), or until the app "
          "gives the request up. Fails naming the module whose reply did not come or that the app did not take"},
+        {"app downloadCourse", {"ID:C"}, Phase::App, &downloadCourse, "1",
+         "downloads course ID's package as its course tile does, through the registered downloader "
+         "\"courseItem<ID>\" (`DownLoaderManager`), and waits for it to be unpacked into the writable folder's "
+         "`course/base/ID/`, at most 60 s. Fails when it is not"},
+        {"app changeLanguage", {"N:C"}, Phase::App, &changeLanguage, "2",
+         "what the language chooser does: language N (0 to 4) set and stored, its table read, the custom event "
+         "\"changeLanguage\" dispatched"},
+        {"app animationCard", {"KIND:I"}, Phase::App, &animationCard, "16",
+         "shows the block animation card of block kind KIND (1 to 21), which nothing in the app opens, on the "
+         "running scene above the dialogs so far"},
         {"program load", {"FILE:R"}, Phase::App, &programLoad, "res/scenarios/programs/motor.json",
          "puts the program JSON of FILE on the canvas, replacing what is there: FILE is absolute or relative to the "
          "resource root. Fails, the canvas left as it was, when the file cannot be read or holds no block"},

@@ -12,7 +12,13 @@
 #include "host/ScenarioCommand.h"
 #include "host/ScenarioParser.h"
 #include "host/commands/CommandSupport.h"
+#include "host/ProgrammingWatch.h"
+#include "host/commands/ProgrammingSupport.h"
+#include "programming/model/ArchiveDataManage.h"
+#include "programming/model/ElementOperation.h"
+#include "programming/workspace/ProMethodGuideLayer.h"
 #include "programming/workspace/ProgramControl.h"
+#include "programming/workspace/ProgrammingMainLayer.h"
 #include "sim/SimFrameDump.h"
 #include "sim/server/AppServer.h"
 
@@ -229,6 +235,57 @@ bool program(HostApp&, const ScenarioCommand& command, std::string& failure) {
     return false;
 }
 
+bool guide(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const std::string& wanted = command.args[1];
+    if (wanted != "none" && !ScenarioParser::isInteger(wanted)) {
+        failure = "expect guide: \"" + wanted + "\" is neither a step id nor none";
+        return false;
+    }
+    ProgrammingMainLayer* screen = ProgrammingSupport::screen();
+    ProMethodGuideLayer* overlay = screen ? screen->getMethodGuideLayer() : nullptr;
+    if (wanted == "none") {
+        if (!overlay) return true;
+        failure = "a tutorial is open" +
+                  (overlay->hasStep() ? ", at " + ProgrammingWatch::describe(overlay->getCurrentStep()) : std::string());
+        return false;
+    }
+    if (overlay && overlay->hasStep() && std::to_string(overlay->getCurrentStep().id) == wanted) return true;
+    if (!overlay) {
+        failure = "no tutorial is open";
+    } else if (!overlay->hasStep()) {
+        failure = "the tutorial has no step";
+    } else {
+        failure = "the tutorial is at " + ProgrammingWatch::describe(overlay->getCurrentStep());
+    }
+    return false;
+}
+
+bool hasArchive(const std::string& name) {
+    for (const ArchiveDataBase& record : ArchiveDataManage::getInstance()->getArchiveData()) {
+        if (record.ArchiveName == name) return true;
+    }
+    return false;
+}
+
+bool archive(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    if (hasArchive(command.args[1])) return true;
+    failure = "no saved program is named \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool noArchive(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    if (!hasArchive(command.args[1])) return true;
+    failure = "a saved program is named \"" + command.args[1] + "\"";
+    return false;
+}
+
+bool blocks(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const size_t listed = ElementOperation::getInstance()->getElementArr().size();
+    if (std::to_string(listed) == command.args[1]) return true;
+    failure = "the canvas lists " + std::to_string(listed) + " blocks";
+    return false;
+}
+
 }  // namespace
 
 std::vector<CommandSpec> CheckCommands::table() {
@@ -239,7 +296,7 @@ std::vector<CommandSpec> CheckCommands::table() {
         {"expect node", {"PATH:P"}, Phase::App, &node, "@PopMenu/ok", "a visible node is at PATH (as `tap` finds it)"},
         {"expect no-node", {"PATH:P"}, Phase::App, &noNode, "loading", "no visible node is"},
         {"expect text", {"PATH:P", "TEXT:R"}, Phase::App, &text, "title Hello world",
-         "the node at PATH (visible or not) shows TEXT: a label's or text widget's string, a button's title"},
+         "the node at PATH (visible or not) shows TEXT: a label's, text widget's or text field's string, a button's title"},
         {"expect store", {"KEY:W", "VALUE:R"}, Phase::App, &store, "language 2",
          "the store has KEY and its value as text is VALUE (a switch reads `true`/`false`)"},
         {"expect no-store", {"KEY:W"}, Phase::App, &noStore, "region", "the store has no KEY"},
@@ -270,6 +327,12 @@ std::vector<CommandSpec> CheckCommands::table() {
          "the simulated robot received a speed message for CHANNEL with the signed VALUE (+50 for code 150)"},
         {"expect program", {"STATE:running|stopped"}, Phase::App, &program, "running",
          "the canvas program runs (or not)"},
+        {"expect guide", {"ID:W"}, Phase::App, &guide, "3",
+         "the programming screen's course tutorial is open at the step of id ID; with `none`, no tutorial is open"},
+        {"expect archive", {"NAME:R"}, Phase::App, &archive, "My program",
+         "the saved programs (as the app holds them) include one named NAME"},
+        {"expect no-archive", {"NAME:R"}, Phase::App, &noArchive, "Car dance", "none is"},
+        {"expect blocks", {"N:C"}, Phase::App, &blocks, "2", "the canvas lists N blocks"},
     };
 }
 

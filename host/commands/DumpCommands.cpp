@@ -14,6 +14,18 @@
 #include "host/PersonalData.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
+#include "engine/ui/Button.h"
+#include "host/ProgrammingWatch.h"
+#include "host/commands/ProgrammingSupport.h"
+#include "programming/model/ArchiveDataManage.h"
+#include "programming/model/BaseProgrammingActor.h"
+#include "programming/model/ElementOperation.h"
+#include "programming/model/ElementUnit.h"
+#include "programming/workspace/ElementDropList.h"
+#include "programming/workspace/GuideDataManage.h"
+#include "programming/workspace/ProMethodGuideLayer.h"
+#include "programming/workspace/ProgramControl.h"
+#include "programming/workspace/ProgrammingMainLayer.h"
 #include "sim/SimFrameDump.h"
 #include "sim/server/AppServer.h"
 
@@ -158,6 +170,60 @@ bool shot(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     return true;
 }
 
+// Each listed canvas block: its place in the list, kind, canvas position, the block it hangs from,
+// its actor's colour index and its parameter buttons' titles; then the program as the app saves it.
+bool canvas(HostApp& app, std::string&) {
+    const auto& listed = ElementOperation::getInstance()->getElementArr();
+    app.out() << listed.size() << " blocks listed\n";
+    const auto placeOf = [&listed](const ElementUnit* block) {
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i].get() == block) return std::to_string(i + 1);
+        }
+        return std::string("?");
+    };
+    for (size_t i = 0; i < listed.size(); ++i) {
+        ElementUnit* block = listed[i].get();
+        app.out() << "#" << i + 1 << " kind " << block->getIndex() << " at " << CommandSupport::pointText(block->getPosition());
+        if (ElementUnit* parent = block->getElementParent()) app.out() << " from #" << placeOf(parent);
+        if (BaseProgrammingActor* actor = block->getActor()) app.out() << " colour " << actor->getColorIndex();
+        if (engine::Node* root = block->getSceneRoot()) {
+            for (engine::Node* child : root->getChildren()) {
+                auto* widget = dynamic_cast<ElementDropList*>(child);
+                engine::ui::Button* button = widget ? widget->getButton() : nullptr;
+                if (button) app.out() << " " << child->getName() << " \"" << button->getTitleText() << "\"";
+            }
+        }
+        app.out() << "\n";
+    }
+    app.out() << "program " << ProgramControl::programText() << "\n";
+    return true;
+}
+
+bool archives(HostApp& app, std::string&) {
+    const std::vector<ArchiveDataBase> records = ArchiveDataManage::getInstance()->getArchiveData();
+    app.out() << records.size() << " saved programs\n";
+    for (const ArchiveDataBase& record : records) {
+        app.out() << "id " << record.ArchiveID << " \"" << PersonalData::mask(record.ArchiveName) << "\" "
+                  << record.ArchiveJSON.size() << " bytes of program\n";
+    }
+    return true;
+}
+
+// The tutorial's steps as read, the current one marked.
+bool guide(HostApp& app, std::string&) {
+    const GuideDataManage::StepList steps = GuideDataManage::getInstance()->getGuideList();
+    ProgrammingMainLayer* screen = ProgrammingSupport::screen();
+    ProMethodGuideLayer* overlay = screen ? screen->getMethodGuideLayer() : nullptr;
+    app.out() << steps->size() << " steps read; " << (overlay ? "a tutorial is open" : "no tutorial is open") << "\n";
+    bool marked = false;
+    for (const GuideDataBase& step : *steps) {
+        const bool current = overlay && overlay->hasStep() && !marked && step.id == overlay->getCurrentStep().id;
+        marked = marked || current;
+        app.out() << (current ? "> " : "  ") << ProgrammingWatch::describe(step) << "\n";
+    }
+    return true;
+}
+
 bool echo(HostApp& app, const ScenarioCommand& command, std::string&) {
     app.log().add("note", command.args[0]);
     return true;
@@ -185,6 +251,15 @@ std::vector<CommandSpec> DumpCommands::table() {
          "every request the local server got: the clock time the host saw it, method, path as sent, route, "
          "signature, status and outcome, the form fields with the auth code and the encoded personal fields as "
          "`***`. Listed by time, then by route (parallel transfers reach the server in any order)"},
+        {"dump canvas", {}, Phase::App, &framed<canvas>, "",
+         "the programming canvas: every listed block with its place in the list, kind, position on the canvas, the "
+         "block it hangs from, its colour index and its parameters' titles; then the program JSON as a save "
+         "stores it"},
+        {"dump archives", {}, Phase::App, &framed<archives>, "",
+         "the saved programs as the app holds them, in store order: id, name, size of the program"},
+        {"dump guide", {}, Phase::App, &framed<guide>, "",
+         "the course tutorial's steps as last read (id, type, what it does), the open tutorial's current step "
+         "marked `>`"},
         {"echo", {"TEXT:R"}, Phase::Setup, &echo, "hello there", "TEXT as a note line"},
         {"shot", {"FILE:W", "?PATH:P"}, Phase::App, &shot, "cards/all.png @PopMenu",
          "a PNG picture of the running screen (the visible area over black, at one pixel a point) or, with PATH, "

@@ -19,6 +19,11 @@
 #include "host/NodeQuery.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
+#include "host/commands/ProgrammingSupport.h"
+#include "engine/ui/MenuItemToggle.h"
+#include "programming/model/ElementMenu.h"
+#include "programming/workspace/ProgramControl.h"
+#include "programming/workspace/ProgrammingMainLayer.h"
 #include "ui/PopMenu.h"
 
 namespace host {
@@ -112,21 +117,31 @@ bool type(HostApp& app, const ScenarioCommand& command, std::string& failure) {
 }
 
 // One finger from `from` to `to`, moved evenly over the frames of `seconds` (one at least),
-// lifted at the end.
-void dragAlong(HostApp& app, engine::GLView* view, const engine::Vec2& from, const engine::Vec2& to, double seconds) {
+// lifted at the end. With `via`, the first move (a frame after the press) goes there and the even
+// moves start from it.
+void dragAlong(HostApp& app, engine::GLView* view, const engine::Vec2& from, const engine::Vec2& to, double seconds,
+               const engine::Vec2* via = nullptr) {
     const uint64_t steps = std::max<uint64_t>(1, framesOf(seconds));
     view->touchesBegan({0}, {from});
     app.log().poll();
+    engine::Vec2 start = from;
+    if (via) {
+        app.stepFrame();
+        view->touchesMoved({0}, {*via});
+        start = *via;
+    }
     for (uint64_t i = 1; i <= steps; ++i) {
         app.stepFrame();
         const float f = static_cast<float>(i) / static_cast<float>(steps);
-        view->touchesMoved({0}, {from + (to - from) * f});
+        view->touchesMoved({0}, {start + (to - start) * f});
     }
     view->touchesEnded({0}, {to});
     app.log().poll();
 }
 
 constexpr double kDragSeconds = 0.2;
+// The first move of a palette drag: well more sideways than up or down.
+constexpr float kSidewaysStart = 40.0f;
 
 // A drag from the centre of the node at args[0] to where `target` puts it; args[3] its seconds.
 bool dragNode(HostApp& app, const ScenarioCommand& command, std::string& failure,
@@ -269,6 +284,63 @@ bool answer(HostApp& app, const ScenarioCommand& command, std::string& failure) 
     return true;
 }
 
+// As the home wheel and the course pages open it: the screen on the running scene (made when there
+// is none), then its slide in.
+bool programmingOpen(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::Scene* scene = CommandSupport::runningScene();
+    if (!scene) {
+        failure = "programming open: no running scene";
+        return false;
+    }
+    ProgrammingMainLayer* screen = ProgrammingSupport::screen();
+    if (screen && !ProgrammingSupport::isHidden(screen)) {
+        failure = std::string("programming open: the programming screen is ") + (screen->isSliding() ? "sliding" : "shown");
+        return false;
+    }
+    screen = ProgramControl::screen();
+    if (!screen) {
+        failure = "programming open: the programming screen cannot be built";
+        return false;
+    }
+    app.log().add("note", "programming open " + command.args[1]);
+    screen->cutScenes(CommandSupport::whole(command.args[1]));
+    app.log().poll();
+    return true;
+}
+
+bool programmingToggle(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    engine::GLView* view = CommandSupport::touchView("programming toggle", failure);
+    ProgrammingMainLayer* screen = view ? ProgrammingSupport::shownScreen("programming toggle", failure) : nullptr;
+    engine::ui::MenuItemToggle* toggle = screen ? screen->getPlayToggle() : nullptr;
+    if (!toggle) {
+        if (screen) failure = "programming toggle: the screen has no run toggle";
+        return false;
+    }
+    const engine::Vec2 centre = NodeQuery::worldCenter(toggle);
+    app.log().add("note", "tap the run toggle at " + CommandSupport::pointText(centre));
+    press(view, centre);
+    app.log().poll();
+    return true;
+}
+
+// A finger on the palette block, moved sideways first (so the palette gives out a canvas block
+// rather than scrolling), then evenly to the point, and lifted there.
+bool programmingDrag(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    const std::string what = "programming drag";
+    engine::GLView* view = CommandSupport::touchView(what, failure);
+    ProgrammingMainLayer* screen = view ? ProgrammingSupport::shownScreen(what, failure) : nullptr;
+    ElementMenu* block =
+        screen ? ProgrammingSupport::paletteBlock(screen, CommandSupport::whole(command.args[1]), what, failure) : nullptr;
+    if (!block) return false;
+    const engine::Vec2 from = ProgrammingSupport::grip(block);
+    const engine::Vec2 aside = from + engine::Vec2(kSidewaysStart, 0.0f);
+    const engine::Vec2 to(CommandSupport::number(command.args[2]), CommandSupport::number(command.args[3]));
+    app.log().add("note", "drag palette block " + command.args[1] + " from " + CommandSupport::pointText(from) + " to " +
+                              CommandSupport::pointText(to));
+    dragAlong(app, view, from, to, kDragSeconds, &aside);
+    return true;
+}
+
 }  // namespace
 
 std::vector<CommandSpec> ScreenCommands::table() {
@@ -304,6 +376,16 @@ std::vector<CommandSpec> ScreenCommands::table() {
          "\"cancel\"), so the dialog's callback gets 1 or 0 and the dialog closes. Fails when no dialog is open, "
          "when its Cancel is hidden (an OK-only dialog), or when the tap does not reach the button (something above "
          "the dialog takes it)"},
+        {"programming open", {"N:I"}, Phase::App, &programmingOpen, "0",
+         "opens the programming screen as the home wheel (N 0) and the course pages (N a course id) do: the running "
+         "scene's \"ProgrammingMainLayer\", made when there is none, slides in (0.3 s); then the first-use guide "
+         "(on the first free opening) or the course's tutorial. Fails unless the screen is absent or hidden"},
+        {"programming toggle", {}, Phase::App, &programmingToggle, "",
+         "taps the screen's run/stop toggle (as `tap` does). Fails unless the screen is shown"},
+        {"programming drag", {"KIND:I", "X:N", "Y:N"}, Phase::App, &programmingDrag, "1 1100 800",
+         "drags the palette block of block kind KIND (1 the motor, ...) of the shown category: a finger pressed a "
+         "tenth into the block, moved 40 sideways, then evenly over 0.2 s to the design point X, Y, lifted there. "
+         "Fails when the palette is hidden or its category has no such block"},
     };
 }
 

@@ -3,6 +3,7 @@
 
 Run from this folder; the output is byte-for-byte the same on every run.
 """
+import json
 import struct
 import zipfile
 import zlib
@@ -94,7 +95,29 @@ def plist(entries):
             '<plist version="1.0">\n<dict>\n' + body + '</dict>\n</plist>\n').encode()
 
 
-def package(course_id, name):
+# Course 1's programming tutorial, written against the programming screen's layout as the demo's
+# 2730 x 1536 screen shows it: open the motion tab (2), drag the motor block out of the palette (the
+# drag starts on the block, where the host's `programming drag` takes it, mapped from design
+# coordinates as the overlay maps them), write 80 into its speed, run, stop, end.
+def tutorial_step(step_id, kind, **fields):
+    step = {"id": step_id, "type": kind, "menu_index": 0, "pro_index": 0, "value": 0, "value2": 0,
+            "point_began_x": 0, "point_began_y": 0, "point_ended_x": 0, "point_ended_y": 0,
+            "image": "", "nodeName": ""}
+    step.update(fields)
+    return step
+
+
+PRO_GUIDE = {"array": [
+    tutorial_step(1, 0, menu_index=2),
+    tutorial_step(2, 1, pro_index=1, point_began_x=450, point_began_y=1286, point_ended_x=1100, point_ended_y=800),
+    tutorial_step(3, 4, value=80),
+    tutorial_step(4, 2),
+    tutorial_step(5, 3),
+    tutorial_step(6, 1000),
+]}
+
+
+def package(course_id, name, extra=()):
     path = HERE / "packages" / f"{course_id}.zip"
     path.parent.mkdir(parents=True, exist_ok=True)
     stamp = (2020, 1, 1, 0, 0, 0)
@@ -111,6 +134,8 @@ def package(course_id, name):
         add(f"{course_id}/course_start.png", png(4, 4, (40, 120, 200)))
         if course_id == 1:
             add(f"{course_id}/course_a3.gif", tip_gif())
+        for entry, data in extra:
+            add(f"{course_id}/{entry}", data)
 
 
 def write(rel, data):
@@ -125,5 +150,5 @@ write("courseIcon/2.png", png(8, 8, (40, 200, 40)))
 write("avatar/42.png", png(8, 8, (120, 120, 120)))
 write("firmware/main_1.0.2.bin", firmware(2048, 3))
 write("firmware/motor_1.0.1.bin", firmware(1024, 1))
-package(1, "Robot Car")
+package(1, "Robot Car", [("pro_guide.json", (json.dumps(PRO_GUIDE, indent=1) + "\n").encode())])
 package(2, "Crane")

@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/MenuItemToggle.h"
 #include "programming/model/ElementOperation.h"
 #include "programming/model/ProgrammingData.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
@@ -47,9 +48,7 @@ bool ProgramControl::loadText(const std::string& text) {
     if (spare->getChildrenCount() == 0) return false;
 
     stop();
-    operation->cleanAllElement();
-    // Motor blocks stay on their parent when the list is emptied; a fresh program replaces them too.
-    canvas->removeAllChildren();
+    layer->clearCanvas();
     ProgrammingData::getInstance()->jsonLoadingByData(text, canvas, true);
     return !operation->getElementArr().empty();
 }
@@ -60,14 +59,17 @@ void ProgramControl::run() {
     ProgrammingMainLayer* layer = screen();
     if (!layer || layer->getRunElement()) return;
     layer->setRunElement(true);
-    ElementOperation::getInstance()->runElementArr();
+    // As a press on the toggle leaves it.
+    if (engine::ui::MenuItemToggle* toggle = layer->getPlayToggle()) toggle->setSelectedIndex(1);
+    layer->runElement();
 }
 
 void ProgramControl::stop() {
     ProgrammingMainLayer* layer = screen();
     if (!layer || !layer->getRunElement()) return;
-    ElementOperation::getInstance()->stopElementArr();
     layer->setRunElement(false);
+    if (engine::ui::MenuItemToggle* toggle = layer->getPlayToggle()) toggle->setSelectedIndex(0);
+    layer->runElement();
 }
 
 bool ProgramControl::isRunning() {

@@ -1,24 +1,18 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/ui/ImageView.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
-#include "src/programming/RunFixture.h"
-#include "support/TouchInjector.h"
+#include "src/programming/ScreenFixture.h"
 
-// The editing screen with synthetic touches: the programming screen on the running scene with its
-// canvas and its delete area along the bottom (y 0 to 220), a hold measured on the 1/64 s clock.
-class DragFixture : public RunFixture {
+// The editing screen with synthetic touches: the programming screen on the running scene, opened
+// as its openers do, with its canvas and its delete area along the bottom (y 0 to 220), a hold
+// measured on the 1/64 s clock.
+class DragFixture : public ScreenFixture {
 protected:
     void SetUp() override {
-        RunFixture::SetUp();
-        // After the engine reset, which drops any render view.
-        injector_ = std::make_unique<testing_support::TouchInjector>();
-        screen_ = ProgrammingMainLayer::create();
-        scene_->addChild(screen_);
+        ScreenFixture::SetUp();
+        screen_ = openSeen();
         canvas_ = screen_->getEditingLayer();
-        frame();
     }
 
     // Frames that pass the 0.3 s hold (19 frames are 0.297 s, 20 are 0.3125 s).
@@ -63,7 +57,6 @@ protected:
     static engine::Vec2 bin() { return engine::Vec2(1024, 100); }
 
     ProgrammingMainLayer* screen_ = nullptr;
-    std::unique_ptr<testing_support::TouchInjector> injector_;
     // Touches in world space.
     struct Finger {
         DragFixture* fixture;

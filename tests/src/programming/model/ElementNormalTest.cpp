@@ -152,9 +152,9 @@ TEST_F(CanvasTouchTest, TheDeleteAreaTakesOnlyTheDraggedTree) {
 }
 
 TEST_F(CanvasTouchTest, ADropWithoutAMarkerLeavesTheBlockWhereItWasLetGo) {
-    ElementNormal* b = canvasBlock(ELEMENT_WAIT, engine::Vec2(600, 1000));
+    ElementNormal* b = canvasBlock(ELEMENT_WAIT, canvas_->convertToNodeSpace(engine::Vec2(900, 1000)));
     dragOriginTo(b, engine::Vec2(1500, 900));
-    EXPECT_EQ(b->getPosition(), engine::Vec2(1500, 900));
+    EXPECT_EQ(origin(b), engine::Vec2(1500, 900));
     EXPECT_EQ(b->getElementParent(), nullptr);
     EXPECT_EQ(b->getOpacity(), 255);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -33,8 +34,10 @@ namespace {
 class ProgramRunEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The block layouts come from the repository; the rig keeps its own small texts.
-        engine::FileUtils::getInstance()->setSearchPaths({ORRIN_RES_DIR});
+        // The layouts come from the repository, as the app finds them; the rig keeps its own small
+        // texts.
+        engine::FileUtils::getInstance()->setResourceRoot(std::filesystem::path(ORRIN_RES_DIR).parent_path().string());
+        engine::FileUtils::getInstance()->setSearchPaths({"res"});
         registerNativeHandlers();
         radio = std::make_shared<SimRadio>();
         radio->controller().addModule(sim::SimModule::ofType(17091, 1, 2));
