@@ -8,13 +8,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core/CheckedJson.h"
 #include "core/CommonManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StoredFile.h"
 #include "programming/model/ArchiveDataManage.h"
 #include "programming/model/BlockParameters.h"
-#include "programming/model/CheckedJson.h"
 #include "programming/model/ElementImage.h"
 #include "programming/model/ElementMenu.h"
 #include "programming/model/ElementNormal.h"
@@ -22,6 +22,9 @@
 #include "programming/model/ElementUnit.h"
 
 namespace {
+
+// The file is an object holding an array of flat objects; anything deeper is not ours.
+constexpr int kMaxVariableFileDepth = 16;
 
 ProgrammingData*& instanceSlot() {
     static ProgrammingData* instance = nullptr;
@@ -132,9 +135,7 @@ void ProgrammingData::queryVariable() {
     // The next save would write over what the file holds, so a file that does not read goes aside.
     const auto unreadable = [&path] { engine::StoredFile::keepAside(path); };
     rapidjson::Document json;
-    // Iterative parsing keeps a deeply nested file off the stack.
-    json.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (json.HasParseError() || !json.IsObject()) return unreadable();
+    if (!CheckedJson::parse(text, kMaxVariableFileDepth, json) || !json.IsObject()) return unreadable();
     auto root = json.FindMember("RootArray");
     if (root == json.MemberEnd() || !root->value.IsArray()) return unreadable();
     for (const rapidjson::Value& item : root->value.GetArray()) {
