@@ -1,6 +1,8 @@
 #include "programming/model/ProgrammingData.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -214,7 +216,20 @@ bool isBlockObject(const rapidjson::Value& object) {
     return true;
 }
 
+// A number beyond float range keeps its sign and becomes the largest finite float, so that what
+// is read can always be written back.
+float positionOf(const rapidjson::Value& number) {
+    const double value = number.GetDouble();
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+// JSON has no infinity and no NaN: the writer would leave the member without a value and the
+// whole text unreadable.
 void writePosition(ProgrammingData::ProgramWriter& writer, const char* key, float value) {
+    if (std::isnan(value)) value = 0.0f;
+    value = std::clamp(value, -FLT_MAX, FLT_MAX);
     writer.Key(key);
     writer.Double(static_cast<double>(value));
 }
@@ -305,8 +320,8 @@ void ProgrammingData::jsonLoadingByData(const std::string& text, engine::Node* n
         ElementUnit* top = createElement(node, editing);
         if (!top) continue;
         recursiveLoading(array->value, top, node, editing);
-        if (x != chain.MemberEnd()) top->setPositionX(static_cast<float>(x->value.GetDouble()));
-        if (y != chain.MemberEnd()) top->setPositionY(static_cast<float>(y->value.GetDouble()));
+        if (x != chain.MemberEnd()) top->setPositionX(positionOf(x->value));
+        if (y != chain.MemberEnd()) top->setPositionY(positionOf(y->value));
         top->orderChildren();
     }
 }
