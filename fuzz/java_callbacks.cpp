@@ -20,7 +20,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "net/DialogBridge.h"
 #include "platform/AudioService.h"
 #include "platform/LoginService.h"
@@ -28,6 +27,7 @@
 #include "platform/ToolService.h"
 #include "programming/model/ElementOperation.h"
 #include "programming/model/ProgrammingData.h"
+#include "support/ProgramCanvas.h"
 
 namespace {
 
@@ -47,13 +47,8 @@ std::string writable;
 
 engine::Node* setUp() {
     engine::LogSink::getInstance()->toMemory(0);
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(ORRIN_SOURCE_DIR);
-    files->setSearchPaths({"res"});
-    const fs::path folder = fs::temp_directory_path() / "orrin-fuzz-java";
-    fs::create_directories(folder);
-    writable = folder.string() + "/";
-    files->setWritablePath(writable);
+    engine::Node* canvas = programCanvas("orrin-fuzz-java");
+    writable = engine::FileUtils::getInstance()->getWritablePath();
 
     DialogBridge::Hooks hooks;
     hooks.showDialog = [](const std::string&, const std::string&) {};
@@ -67,12 +62,6 @@ engine::Node* setUp() {
     LoginService::getInstance();
     AudioService::getInstance();
     ToolService::getInstance();
-
-    auto* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    engine::Node* canvas = engine::Node::create();
-    director->getRunningScene()->addChild(canvas);
-    ElementOperation::getInstance()->setCruEditingLayer(canvas);
     return canvas;
 }
 
