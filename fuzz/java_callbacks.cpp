@@ -4,23 +4,25 @@
 // Whatever they hold: the blocks run, a signed-in user reads back from the store as given, the
 // avatar stays in the writable folder, and a photo request is answered once.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "android/JavaLayer.h"
 #include "android/NativeMethods.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/LogSink.h"
+#include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "net/DialogBridge.h"
+#include "net/RequestClock.h"
 #include "platform/AudioService.h"
 #include "platform/LoginService.h"
 #include "platform/NativeHandlers.h"
@@ -58,6 +60,8 @@ engine::Node* setUp() {
     DialogBridge::setHooks(hooks);
     // No request may leave the machine: this scheme fails before any connection is made.
     CommonManager::getInstance()->setBaseHttp("orrin-none://fuzz/");
+    // Signed requests carry the time; a fixed one keeps every run of an input the same.
+    RequestClock::fix(1700000000);
     registerNativeHandlers();
     LoginService::getInstance();
     AudioService::getInstance();
@@ -66,6 +70,17 @@ engine::Node* setUp() {
 }
 
 void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60.0f); }
+
+// Until the network thread has handed its results to the main thread. Kept out of the coverage
+// libFuzzer sees (plain C calls only, no instrumented templates): how often this turns is a matter
+// of timing, not of the input.
+__attribute__((no_sanitize("coverage"))) void waitForTheNetwork() {
+    const std::time_t deadline = std::time(nullptr) + 20;
+    while (engine::TransferWorker::inFlight() > 0) {
+        if (std::time(nullptr) > deadline) __builtin_trap();
+        ::usleep(50);
+    }
+}
 
 // As a C string from the Java side: up to the first NUL.
 std::string javaText(FuzzedDataProvider& input) {
@@ -101,13 +116,10 @@ void signIn(FuzzedDataProvider& input) {
     const int type = input.ConsumeIntegralInRange(-2, 8);
     loginDone = false;
     android::JavaLayer::getInstance()->loginHelper().reportSuccess(uid, name, picture, type);
-    // The server login fails at once; its answer comes back through the main loop.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!loginDone) {
-        if (std::chrono::steady_clock::now() > deadline) __builtin_trap();
-        frame();
-        if (!loginDone) std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    frame();  // Java's answer: the server login goes out, and fails before any connection
+    waitForTheNetwork();
+    frame();  // its answer
+    if (!loginDone) __builtin_trap();
 
     LoginService* login = LoginService::getInstance();
     const std::string avatar = login->avatarPath();

@@ -44,8 +44,15 @@ if ((${#names[@]} == 0)); then
 fi
 
 work=$(mktemp -d)
-# Harnesses that keep files work in memory when they can: each save is synced to disk.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=$(mktemp -d /dev/shm/orrin-fuzz.XXXXXX); else scratch=$work/tmp; fi
+# The harnesses' own files go to a folder of the same name on every run, since libFuzzer learns
+# from the bytes of compared paths too; in memory when it can, as each save is synced to disk. One
+# check at a time uses it.
+scratch_base=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_base=/dev/shm; fi
+scratch=$scratch_base/orrin-fuzz-check
+exec 9> "$scratch.lock"
+flock 9
+rm -rf "$scratch"
 trap 'rm -rf "$work" "$scratch"' EXIT
 
 # Addresses differ from run to run unless randomisation is off, and libFuzzer learns from compared
