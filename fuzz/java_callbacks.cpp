@@ -17,6 +17,7 @@
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/LogSink.h"
+#include "engine/network/HttpClient.h"
 #include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -120,6 +121,9 @@ void signIn(FuzzedDataProvider& input) {
     waitForTheNetwork();
     frame();  // its answer
     if (!loginDone) __builtin_trap();
+    // The network thread ends with the input, so that all it allocates and frees falls within it
+    // (libFuzzer looks for leaks by counting both).
+    engine::HttpClient::destroyInstance();
 
     LoginService* login = LoginService::getInstance();
     const std::string avatar = login->avatarPath();
