@@ -29,6 +29,7 @@ for name in "${names[@]}"; do
     status=1
   else
     grep -E 'stat::number_of_executed_units' "$work/log" || true
+    rmdir "$findings" 2>/dev/null || true
   fi
   rm -rf "$work"
 done
