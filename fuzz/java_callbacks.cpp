@@ -63,6 +63,7 @@ engine::Node* setUp() {
     CommonManager::getInstance()->setBaseHttp("orrin-none://fuzz/");
     // Signed requests carry the time; a fixed one keeps every run of an input the same.
     RequestClock::fix(1700000000);
+    engine::HttpClient::getInstance();
     registerNativeHandlers();
     LoginService::getInstance();
     AudioService::getInstance();
@@ -116,14 +117,13 @@ void signIn(FuzzedDataProvider& input) {
     const std::string picture = javaText(input);
     const int type = input.ConsumeIntegralInRange(-2, 8);
     loginDone = false;
-    android::JavaLayer::getInstance()->loginHelper().reportSuccess(uid, name, picture, type);
-    frame();  // Java's answer: the server login goes out, and fails before any connection
+    // Java's answer, on the main thread as Java makes it. The server login goes out and fails
+    // before any connection; nothing else runs until the network thread is done with it, so that
+    // its memory use never interleaves with the main thread's.
+    Java_com_tolvex_orrin_login_LoginHelper_loginCallback(uid, name, picture, type);
     waitForTheNetwork();
-    frame();  // its answer
+    frame();  // the answer
     if (!loginDone) __builtin_trap();
-    // The network thread ends with the input, so that all it allocates and frees falls within it
-    // (libFuzzer looks for leaks by counting both).
-    engine::HttpClient::destroyInstance();
 
     LoginService* login = LoginService::getInstance();
     const std::string avatar = login->avatarPath();

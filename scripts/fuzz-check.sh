@@ -4,7 +4,8 @@
 # the outcome depends on the code alone: the same commit gives the same output line for line.
 # Harnesses run side by side; their lines come out in name order once all are done.
 #
-# Arguments: harness names to check (default: all). FUZZ_JOBS caps the harnesses run at once.
+# Arguments: harness names to check (default: all). FUZZ_JOBS caps the harnesses run at once;
+# FUZZ_STATS=1 adds the coverage each run reached, to see that two runs agree.
 # Exploring with random seeds for a while is scripts/fuzz.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,7 @@ declare -A runs=(
   [archive_file]=80000
   [base64_decode]=200000
   [ble_receive]=40000
+  [course_install]=2000
   [course_store_files]=200000
   [java_callbacks]=8000
   [label_text]=200000
@@ -27,6 +29,7 @@ declare -A runs=(
   [png_header]=200000
   [png_reader]=200000
   [program_reader]=60000
+  [render_tree]=40000
   [reply_readers]=200000
   [scenario_parser]=60000
   [settings_file]=150000
@@ -55,10 +58,13 @@ flock 9
 rm -rf "$scratch"
 trap 'rm -rf "$work" "$scratch"' EXIT
 
-# Addresses differ from run to run unless randomisation is off, and libFuzzer learns from compared
-# values, pointers included; without it the fuzzing is still sound, only not repeatable.
+# The same seed gives the same runs only if nothing else steers them: addresses are fixed (without
+# it the fuzzing is still sound, only not repeatable), the allocator never hands memory back to the
+# system on a timer, and libFuzzer does not learn from compared values (pointers among them);
+# scripts/fuzz.sh explores with all of that on.
 fixed_addresses=(setarch "$(uname -m)" -R)
 "${fixed_addresses[@]}" true 2>/dev/null || fixed_addresses=()
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_release_to_os_interval_ms=-1
 
 findings=build/fuzz/findings
 check_one() {
@@ -82,8 +88,10 @@ check_one() {
     what="replay failed"
     cp "$out/replay.log" "$out/log"
   elif TMPDIR=$scratch/$name "${fixed_addresses[@]}" "$binary" "${common[@]}" -seed=$seed -runs="$count" -reload=0 \
-      -print_final_stats=1 "$out/new" "${dirs[@]}" > "$out/log" 2>&1; then
-    what="ok, $(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$out/log" | tail -n 1)"
+      -use_cmp=0 "$out/new" "${dirs[@]}" > "$out/log" 2>&1; then
+    what=ok
+    # For checking that runs repeat: what each run reached.
+    if [ -n "${FUZZ_STATS:-}" ]; then what="ok ($(grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*' "$out/log" | tail -n 1))"; fi
   else
     status=1
     what="fuzzing failed"
@@ -128,7 +136,7 @@ for name in "${names[@]}"; do
     status=1
   elif [ -f "$work/$name/summary" ]; then
     cat "$work/$name/summary"
-    head -n 1 "$work/$name/summary" | grep -q ': ok, ' || status=1
+    head -n 1 "$work/$name/summary" | grep -q ': ok' || status=1
   else
     echo "$name: no result"
     status=1
