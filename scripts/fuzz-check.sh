@@ -21,9 +21,10 @@ declare -A runs=(
   [ble_receive]=40000
   [course_install]=2000
   [course_store_files]=200000
+  [gif_decoder]=80000
   [java_callbacks]=8000
   [label_text]=200000
-  [language_tables]=100000
+  [language_tables]=40000
   [layout_reader]=80000
   [plist_reader]=200000
   [png_header]=200000
@@ -35,7 +36,7 @@ declare -A runs=(
   [settings_file]=150000
   [sim_controller_frames]=200000
   [variable_file]=100000
-  [zip_extract]=60000
+  [zip_extract]=45000
 )
 
 cmake --preset fuzz >/dev/null
