@@ -27,7 +27,7 @@ std::string contentOf(const fs::path& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path folder = [] {
         engine::LogSink::getInstance()->toMemory(0);
-        const fs::path dir = fs::temp_directory_path() / "orrin-fuzz-archive";
+        const fs::path dir = fs::temp_directory_path() / "orrin-fuzz-archive-file";
         fs::create_directories(dir);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         return dir;
