@@ -13,3 +13,12 @@ function(orrin_library name dir)
   endif()
   orrin_warnings(${name})
 endfunction()
+
+# Every program: warnings, and in sanitizer builds the runtime options that make undefined
+# behaviour fatal (an object file, since nothing would pull it out of a static library).
+function(orrin_executable target)
+  orrin_warnings(${target})
+  if(TARGET orrin_sanitizer_options)
+    target_link_libraries(${target} PRIVATE orrin_sanitizer_options)
+  endif()
+endfunction()

@@ -2,8 +2,6 @@
 // bytes, and wherever a kill falls (in the install, then once more in the recovery at the next
 // start) or a step the disk refuses, the installed courses end up the old ones whole or the new
 // ones whole, with no staging left behind.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,13 +21,14 @@ namespace {
 // Kill points tried per input; longer packages are sampled evenly.
 constexpr int kMaxKills = 32;
 
+// Its name is fixed, since libFuzzer learns from the bytes of compared paths too; the CI fuzz check
+// puts the temporary folder in memory.
 struct Scratch {
-    std::string writable;
+    std::string writable = (fs::temp_directory_path() / "orrin-fuzz-install").string() + "/";
     Scratch() {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string dir = (base / "orrin-installfuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) __builtin_trap();
-        writable = dir + "/";
+        std::error_code ec;
+        fs::remove_all(writable, ec);
+        fs::create_directories(writable);
         engine::FileUtils::getInstance()->setWritablePath(writable);
         engine::LogSink::getInstance()->toMemory(0);
     }

@@ -4,30 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/base/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "programming/model/ElementOperation.h"
 #include "programming/model/ProgrammingData.h"
+#include "support/ProgramCanvas.h"
 
 namespace {
-
-engine::Node* setUp() {
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(std::filesystem::path(__FILE__).parent_path().parent_path().string());
-    files->setSearchPaths({"res"});
-    files->setWritablePath((std::filesystem::temp_directory_path() / "orrin-fuzz-program/").string());
-    auto* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    engine::Node* canvas = engine::Node::create();
-    director->getRunningScene()->addChild(canvas);
-    ElementOperation::getInstance()->setCruEditingLayer(canvas);
-    return canvas;
-}
 
 std::string readAndWrite(const std::string& text, engine::Node* canvas) {
     ElementOperation* operation = ElementOperation::getInstance();
@@ -40,7 +25,7 @@ std::string readAndWrite(const std::string& text, engine::Node* canvas) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static engine::Node* canvas = setUp();
+    static engine::Node* canvas = programCanvas("orrin-fuzz-program");
     const std::string text(reinterpret_cast<const char*>(data), size);
     ElementOperation* operation = ElementOperation::getInstance();
 

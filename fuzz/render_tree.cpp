@@ -6,12 +6,12 @@
 // the rest is a layout file. The harness adds two node types the loader lacks: "ClippingNode"
 // (stencil: a sprite of its picture, else a 10 x 10 colour layer; threshold: fontSize / 100;
 // inverted: flipX) and "WebView".
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,7 +64,8 @@ std::vector<uint8_t> picture(int w, int h, bool alpha) {
 // a header with no pixels, "huge.png" a header claiming 100000 x 100000.
 void setUp() {
     engine::LogSink::getInstance()->toMemory(0);
-    std::string dir = "/tmp/orrin-render-tree-" + std::to_string(::getpid()) + "/";
+    // A fixed name: libFuzzer learns from the bytes of compared paths too.
+    std::string dir = (std::filesystem::temp_directory_path() / "orrin-fuzz-render-tree").string() + "/";
     pictures = dir;
     engine::FileUtils::getInstance()->createDirectory(dir);
     std::atexit(removePictures);

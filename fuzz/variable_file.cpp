@@ -1,9 +1,6 @@
 // "myVariableData.json" lies in the writable folder, where anything may have written it: any bytes
 // must give the nine built-in entries plus only well-formed user entries, and a later save must
 // write back exactly those.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,17 +13,15 @@
 
 namespace {
 
-// The writable folder of the run, in memory where there is one (every save syncs its file and its
-// folder), removed when the process exits.
+// The writable folder of the run, removed when the process exits. Its name is fixed, since
+// libFuzzer learns from the bytes of compared paths too; the CI fuzz check puts the temporary
+// folder in memory (every save syncs its file and its folder).
 struct Scratch {
-    std::string dir;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "orrin-fuzz-variables";
     Scratch() {
-        char pattern[] = "/dev/shm/orrin-fuzz-variables-XXXXXX";
-        char fallback[] = "/tmp/orrin-fuzz-variables-XXXXXX";
-        const char* made = ::mkdtemp(pattern) ? pattern : ::mkdtemp(fallback);
-        if (!made) __builtin_trap();
-        dir = std::string(made) + "/";
-        engine::FileUtils::getInstance()->setWritablePath(dir);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     }
     ~Scratch() {
         std::error_code ec;

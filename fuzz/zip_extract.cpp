@@ -1,7 +1,5 @@
 // Course packages come from the server: whatever the bytes, extraction stays inside the zip's
 // folder and never crashes.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,14 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder for the run, removed when the process exits.
+// A scratch folder for the run, removed when the process exits. Its name is fixed: paths are
+// compared while extracting, and libFuzzer learns from compared bytes.
 struct Scratch {
-    fs::path root;
+    fs::path root = fs::temp_directory_path() / "orrin-fuzz-zip";
     Scratch() {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string dir = (base / "orrin-zipfuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) __builtin_trap();
-        root = dir;
+        fs::remove_all(root);
         fs::create_directories(root / "box" / "in");
     }
     ~Scratch() {

@@ -10,10 +10,6 @@ namespace {
 constexpr size_t kEncodePiece = 3 * 1024 * 1024;
 constexpr size_t kDecodePiece = 4 * 1024 * 1024;
 
-bool isAlphabet(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
 }  // namespace
 
 std::string Base64::encode(const void* data, size_t size) {

@@ -13,6 +13,10 @@ public:
     // Strict decode: the length must be a multiple of four, only alphabet characters, and "=" only as
     // one or two final padding characters. On failure returns false and leaves `out` empty.
     static bool decode(const std::string& text, std::string& out);
+    // One of the 64 characters of the alphabet ("=" is not).
+    static bool isAlphabet(unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    }
 };
 
 }  // namespace engine

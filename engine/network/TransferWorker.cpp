@@ -15,9 +15,13 @@ constexpr long kTickMs = 50;
 
 std::atomic<size_t> transfersInFlight{0};
 
-// Every transfer added ends here exactly once: its result is handed on, then it no longer counts.
-void finish(Transfer& transfer, CURL* easy, const Transfer::Result& result) {
-    transfer.finish(easy, result);
+// Every transfer added ends here exactly once: its result is handed on, its handle goes, and the
+// worker lets go of it. Only then does it stop counting, so whoever waits for the count finds the
+// worker done with it (the last reference to a request is then never dropped on this thread).
+void finish(std::shared_ptr<Transfer> transfer, CURL* easy, const Transfer::Result& result) {
+    transfer->finish(easy, result);
+    if (easy) curl_easy_cleanup(easy);
+    transfer.reset();
     --transfersInFlight;
 }
 
@@ -120,12 +124,12 @@ void TransferWorker::startPending() {
         std::shared_ptr<Transfer> transfer = std::move(pending_.front());
         pending_.pop_front();
         if (transfer->isCancelled()) {
-            finish(*transfer, nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
+            finish(std::move(transfer), nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
             continue;
         }
         CURL* easy = multi_ ? curl_easy_init() : nullptr;
         if (!easy) {
-            finish(*transfer, nullptr, {CURLE_FAILED_INIT, "cannot create a transfer", false});
+            finish(std::move(transfer), nullptr, {CURLE_FAILED_INIT, "cannot create a transfer", false});
             continue;
         }
         auto active = std::make_unique<Active>();
@@ -142,13 +146,13 @@ void TransferWorker::startPending() {
         curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
         std::string error;
         if (!transfer->setUp(easy, error)) {
-            finish(*transfer, easy, {CURLE_FAILED_INIT, error, false});
-            curl_easy_cleanup(easy);
+            active->transfer.reset();
+            finish(std::move(transfer), easy, {CURLE_FAILED_INIT, error, false});
             continue;
         }
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-            finish(*transfer, easy, {CURLE_FAILED_INIT, "cannot start the transfer", false});
-            curl_easy_cleanup(easy);
+            active->transfer.reset();
+            finish(std::move(transfer), easy, {CURLE_FAILED_INIT, "cannot start the transfer", false});
             continue;
         }
         active->lastActivity = std::chrono::steady_clock::now();
@@ -218,7 +222,7 @@ void TransferWorker::checkActive() {
     }
     for (auto it = pending_.begin(); it != pending_.end();) {
         if ((*it)->isCancelled()) {
-            finish(**it, nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
+            finish(std::move(*it), nullptr, {CURLE_ABORTED_BY_CALLBACK, "cancelled", true});
             it = pending_.erase(it);
         } else {
             ++it;
@@ -229,8 +233,7 @@ void TransferWorker::checkActive() {
 void TransferWorker::end(std::unique_ptr<Active> active, Transfer::Result result) {
     curl_multi_remove_handle(multi_, active->easy);
     if (active->transfer->isCancelled()) result.aborted = true;
-    finish(*active->transfer, active->easy, result);
-    curl_easy_cleanup(active->easy);
+    finish(std::move(active->transfer), active->easy, result);
 }
 
 void TransferWorker::abortAll() {
@@ -244,8 +247,10 @@ void TransferWorker::abortAll() {
         std::lock_guard<std::mutex> lock(mutex_);
         rest.swap(incoming_);
     }
-    for (auto& transfer : pending_) finish(*transfer, nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
-    for (auto& transfer : rest) finish(*transfer, nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
+    for (auto& transfer : pending_) {
+        finish(std::move(transfer), nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
+    }
+    for (auto& transfer : rest) finish(std::move(transfer), nullptr, {CURLE_ABORTED_BY_CALLBACK, "shut down", true});
     pending_.clear();
 }
 

@@ -32,8 +32,8 @@ public:
     // Wakes the thread so a cancellation is noticed at once instead of on the next tick.
     void wake();
 
-    // Transfers added to any worker whose result has not yet been handed on (to the main thread,
-    // for the HTTP client and the downloader). Lets a host on a virtual clock wait for the network.
+    // Transfers added to any worker that it has not yet handed on (to the main thread, for the HTTP
+    // client and the downloader) and let go of. Lets a host on a virtual clock wait for the network.
     static size_t inFlight();
 
     // Keys held by running work (download target paths): claim fails while another holds the key.

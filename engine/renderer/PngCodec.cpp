@@ -8,8 +8,22 @@
 
 namespace engine {
 
+namespace {
+
+// Signature (8 bytes), then the first chunk's length and type.
+constexpr size_t kFirstChunkTypeAt = 12;
+constexpr size_t kFirstChunkEnd = 16;
+
+}  // namespace
+
 bool PngCodec::decode(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
     if (!data || size == 0) return false;
+    // The format puts IHDR first. libpng also takes a file with an ancillary chunk before it, which
+    // every other reader of pictures here refuses.
+    if (size < kFirstChunkEnd || std::memcmp(data + kFirstChunkTypeAt, "IHDR", 4) != 0) {
+        log("PngCodec: the first chunk is not IHDR");
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;

@@ -4,11 +4,15 @@
 
 #include <rapidjson/document.h>
 
+#include "core/CheckedJson.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/FontCache.h"
 
 namespace {
+
+// An object of texts and lists of texts; anything deeper is not ours.
+constexpr int kMaxDepth = 16;
 
 std::string withTrailingSlash(std::string base) {
     if (!base.empty() && base.back() != '/') base += '/';
@@ -124,8 +128,7 @@ bool AppSettings::load() {
 bool AppSettings::loadFromText(const std::string& json) {
     resetToDefaults();
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!CheckedJson::parse(json, kMaxDepth, doc) || !doc.IsObject()) {
         engine::log("AppSettings: settings are not a JSON object, defaults used");
         return false;
     }

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -55,6 +56,8 @@ const char* keyOf(const tinyxml2::XMLElement* item) {
 // Bytes a module-query reply must hold (identity in bytes 10 to 16) and a colour reply (10, 11).
 constexpr int32_t kModuleReplyLength = 17;
 constexpr int32_t kColourReplyLength = 12;
+// Bytes a reply must hold to name its sender (byte 5).
+constexpr int32_t kSenderIdEnd = 6;
 
 // An optional sign and the leading digits; 0 when there are none; saturates at the int range.
 int32_t leadingInt(const std::string& text) {
@@ -291,11 +294,36 @@ void CommonManager::changeColor(const BleReplyMessageData& reply) {
     }
 }
 
+void CommonManager::changeColor(int32_t id, int32_t colorId) {
+    for (DeviceInfo& device : deviceList) {
+        if (device.id != id) continue;
+        device.colorId = colorId;
+        device.colorId2 = 0;
+        return;
+    }
+}
+
+void CommonManager::changeId(const BleReplyMessageData& reply) {
+    if (!reply.data || reply.length < kSenderIdEnd || deviceList.empty()) return;
+    deviceList.back().id = reply.data[5];
+}
+
+void CommonManager::addDevice(int32_t colorId) {
+    DeviceInfo info;
+    info.colorId = colorId;
+    deviceList.push_back(info);
+}
+
 DeviceInfo CommonManager::getDeviceInfo(int32_t id) const {
     for (const DeviceInfo& device : deviceList) {
         if (device.id == id) return device;
     }
     return DeviceInfo();
+}
+
+DeviceInfo CommonManager::getDeviceInfo(int64_t id) const {
+    if (id < INT32_MIN || id > INT32_MAX) return DeviceInfo();
+    return getDeviceInfo(static_cast<int32_t>(id));
 }
 
 std::vector<DeviceInfo> CommonManager::getDeviceByType(int32_t type) const {

@@ -85,11 +85,20 @@ public:
     bool addDevice(const BleReplyMessageData& reply);
     // The module whose id is reply byte 5 takes colour byte 10 and second colour byte 11.
     void changeColor(const BleReplyMessageData& reply);
+    // The module with this id takes the colour; its second colour is cleared. Nothing is sent.
+    void changeColor(int32_t id, int32_t colorId);
+    // The last listed module takes reply byte 5 as its id; nothing for an empty list or a reply
+    // too short to hold it.
+    void changeId(const BleReplyMessageData& reply);
+    // Appends a module of that colour with no serial, id -1 and type -1.
+    void addDevice(int32_t colorId);
     // The number of listed modules.
     int32_t getId() const { return static_cast<int32_t>(deviceList.size()); }
     void clearDevice() { deviceList.clear(); }
     // The first module with this id, else the empty record (id -1, type -1).
     DeviceInfo getDeviceInfo(int32_t id) const;
+    // The same for a 64-bit id; one outside the 32-bit range matches no module.
+    DeviceInfo getDeviceInfo(int64_t id) const;
     std::vector<DeviceInfo> getDeviceByType(int32_t type) const;
     void setVersion(int32_t id, const VersionCode& version);
     // 3: the controller's version; 1 with an id: that module's; otherwise all 0.
@@ -100,6 +109,7 @@ public:
     // --- firmware offered by the server
     // Appends one entry of the server's firmware list.
     void addFirmware(const engine::ValueMap& map);
+    void clearFirmware() { firmInfoList.clear(); }
     // The first entry for that kind, else an empty record.
     FirmInfo getFirmwareByType(FirmwareModule module) const;
     // True when an offer exists and differs from the installed version (an older one counts).

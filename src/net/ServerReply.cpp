@@ -3,7 +3,12 @@
 #include <climits>
 #include <cmath>
 
+#include "core/CheckedJson.h"
+
 namespace {
+
+// Far deeper than any reply the readers take apart.
+constexpr int kMaxDepth = 64;
 
 const rapidjson::Value& nullValue() {
     static const rapidjson::Value value;
@@ -17,8 +22,7 @@ ServerReply::ServerReply(const std::string& body) {
         kind_ = Kind::Empty;
         return;
     }
-    document_.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-    if (document_.HasParseError() || !document_.IsObject()) {
+    if (!CheckedJson::parse(body, kMaxDepth, document_) || !document_.IsObject()) {
         kind_ = Kind::NoInfo;
         return;
     }

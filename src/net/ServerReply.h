@@ -5,8 +5,9 @@
 #include <rapidjson/document.h>
 
 // A status-200 reply body of the app server, sorted into what the client does with it.
-// A body that does not parse as JSON, or whose root is not an object, counts as an object with no
-// members. Parsing is iterative, so no nesting depth can exhaust the stack.
+// A body that does not parse as JSON, nests deeper than any reply does, or whose root is not an
+// object counts as an object with no members. Parsing is iterative, so no nesting depth can
+// exhaust the stack.
 class ServerReply {
 public:
     enum class Kind {

@@ -6,9 +6,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core/CheckedJson.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StoredFile.h"
-#include "programming/model/CheckedJson.h"
 #include "programming/model/ProgrammingData.h"
 
 namespace {

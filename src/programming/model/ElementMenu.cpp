@@ -163,14 +163,12 @@ void ElementMenu::createElement() {
 void ElementMenu::showFullTip() {
     // Not the microphone prompt: its OK would open the recording setting for a full canvas.
     CommonManager* common = CommonManager::getInstance();
-    common->dialogZOrder += 1;
     ElementOperation::getInstance()->showDialog(common->getStringByName("toast"), common->getStringByName("elementFull"),
                                                 [](int) {}, true, "dialog");
 }
 
 void ElementMenu::showTip(int) {
     CommonManager* common = CommonManager::getInstance();
-    common->dialogZOrder += 1;
     ElementOperation::getInstance()->showDialog(common->getStringByName("toast"), common->getStringByName("microphoneOn"),
                                                 [](int button) {
                                                     if (button == 1) AudioService::getInstance()->settingAuidoEnable();

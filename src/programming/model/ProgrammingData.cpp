@@ -1,6 +1,8 @@
 #include "programming/model/ProgrammingData.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -8,13 +10,13 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core/CheckedJson.h"
 #include "core/CommonManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/StoredFile.h"
 #include "programming/model/ArchiveDataManage.h"
 #include "programming/model/BlockParameters.h"
-#include "programming/model/CheckedJson.h"
 #include "programming/model/ElementImage.h"
 #include "programming/model/ElementMenu.h"
 #include "programming/model/ElementNormal.h"
@@ -22,6 +24,9 @@
 #include "programming/model/ElementUnit.h"
 
 namespace {
+
+// The file is an object holding an array of flat objects; anything deeper is not ours.
+constexpr int kMaxVariableFileDepth = 16;
 
 ProgrammingData*& instanceSlot() {
     static ProgrammingData* instance = nullptr;
@@ -132,9 +137,7 @@ void ProgrammingData::queryVariable() {
     // The next save would write over what the file holds, so a file that does not read goes aside.
     const auto unreadable = [&path] { engine::StoredFile::keepAside(path); };
     rapidjson::Document json;
-    // Iterative parsing keeps a deeply nested file off the stack.
-    json.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (json.HasParseError() || !json.IsObject()) return unreadable();
+    if (!CheckedJson::parse(text, kMaxVariableFileDepth, json) || !json.IsObject()) return unreadable();
     auto root = json.FindMember("RootArray");
     if (root == json.MemberEnd() || !root->value.IsArray()) return unreadable();
     for (const rapidjson::Value& item : root->value.GetArray()) {
@@ -213,7 +216,20 @@ bool isBlockObject(const rapidjson::Value& object) {
     return true;
 }
 
+// A number beyond float range keeps its sign and becomes the largest finite float, so that what
+// is read can always be written back.
+float positionOf(const rapidjson::Value& number) {
+    const double value = number.GetDouble();
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+// JSON has no infinity and no NaN: the writer would leave the member without a value and the
+// whole text unreadable.
 void writePosition(ProgrammingData::ProgramWriter& writer, const char* key, float value) {
+    if (std::isnan(value)) value = 0.0f;
+    value = std::clamp(value, -FLT_MAX, FLT_MAX);
     writer.Key(key);
     writer.Double(static_cast<double>(value));
 }
@@ -304,8 +320,8 @@ void ProgrammingData::jsonLoadingByData(const std::string& text, engine::Node* n
         ElementUnit* top = createElement(node, editing);
         if (!top) continue;
         recursiveLoading(array->value, top, node, editing);
-        if (x != chain.MemberEnd()) top->setPositionX(static_cast<float>(x->value.GetDouble()));
-        if (y != chain.MemberEnd()) top->setPositionY(static_cast<float>(y->value.GetDouble()));
+        if (x != chain.MemberEnd()) top->setPositionX(positionOf(x->value));
+        if (y != chain.MemberEnd()) top->setPositionY(positionOf(y->value));
         top->orderChildren();
     }
 }

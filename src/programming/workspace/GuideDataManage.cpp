@@ -5,8 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "core/CheckedJson.h"
 #include "engine/platform/FileUtils.h"
-#include "programming/model/CheckedJson.h"
 #include "programming/model/ProgrammingData.h"
 
 namespace {

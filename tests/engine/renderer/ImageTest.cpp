@@ -6,6 +6,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
+#include "engine/crypto/Base64.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "support/PngFiles.h"
@@ -148,7 +149,13 @@ TEST_F(ImageTest, BrokenPngDataIsRefused) {
     std::vector<uint8_t> huge = bytes;
     huge[16] = 0x7F;
     huge[20] = 0x7F;
-    for (const auto* data : {&truncated, &corrupt, &huge}) {
+    // An ancillary chunk ahead of IHDR: libpng decodes it, but the format (and the size reader) say no.
+    std::string text;
+    ASSERT_TRUE(engine::Base64::decode("iVBORw0KGgoAAAANbVJESYlQTkcNCgAaColQTkcNChoKAAAADUlIRFIAAAAEAAAAAggAAAAAWsMi"
+                                       "vwAAAA9JREFUeJxjYHBo+M8AIgAOQwN/Ii5GLw==",
+                                       text));
+    std::vector<uint8_t> chunkBeforeHeader(text.begin(), text.end());
+    for (const auto* data : {&truncated, &corrupt, &huge, &chunkBeforeHeader}) {
         RefPtr<Image> image(Image::create());
         EXPECT_FALSE(image->initWithImageData(data->data(), data->size()));
         EXPECT_TRUE(image->isEmpty());

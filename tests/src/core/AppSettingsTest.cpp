@@ -48,6 +48,14 @@ TEST_F(AppSettingsTest, MissingOrMalformedFileGivesDefaults) {
 
     EXPECT_FALSE(settings()->loadFromText("[\"a list, not an object\"]"));
     expectDefaults();
+
+    // Nested far deeper than the stack would take a recursive reader.
+    const size_t depth = 300000;
+    writeFile(temp_ + "deep/res/config/app_settings.json",
+              "{\"api_bases\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+    useResourceRoot(temp_ + "deep");
+    EXPECT_FALSE(settings()->load());
+    expectDefaults();
 }
 
 TEST_F(AppSettingsTest, FileValuesReplaceTheDefaults) {

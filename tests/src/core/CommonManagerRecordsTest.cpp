@@ -116,6 +116,39 @@ TEST_F(CommonManagerRecordsTest, ChangeColorUpdatesTheListedModuleAndTellsTheEdi
     EXPECT_EQ(hub()->getDeviceInfo(1).colorId, 0);
 }
 
+TEST_F(CommonManagerRecordsTest, ModulesAddedByColourTakeTheirIdFromALaterReply) {
+    std::vector<int> told;
+    hub()->setMotorColorHandler([&](int colour) { told.push_back(colour); });
+    hub()->changeId(colourReply(4, 0, 0));
+    EXPECT_EQ(hub()->getId(), 0) << "no module to number";
+
+    hub()->addDevice(moduleReply({17, 9, 12, 0, 3, 4, 5}));
+    hub()->addDevice(6);
+    const DeviceInfo added = hub()->getDeviceList().back();
+    EXPECT_EQ(added.sn, "");
+    EXPECT_EQ(added.id, -1);
+    EXPECT_EQ(added.type, -1);
+    EXPECT_EQ(added.colorId, 6);
+
+    hub()->changeId(wrap({0x50, 0x02, 0x06, 0x00, 0x00}));
+    EXPECT_EQ(hub()->getDeviceList().back().id, -1) << "a reply without byte 5";
+    hub()->changeId(colourReply(7, 0, 0));
+    EXPECT_EQ(hub()->getDeviceList().back().id, 7);
+    EXPECT_EQ(hub()->getDeviceInfo(1).sn, "1709120003045") << "only the last module changes";
+
+    hub()->changeColor(colourReply(7, 5, 3));
+    hub()->changeColor(7, 9);
+    hub()->changeColor(8, 2);
+    EXPECT_EQ(hub()->getDeviceInfo(7).colorId, 9);
+    EXPECT_EQ(hub()->getDeviceInfo(7).colorId2, 0);
+    EXPECT_EQ(told, (std::vector<int>{5})) << "only a reply tells the editor";
+
+    EXPECT_EQ(hub()->getDeviceInfo(int64_t{7}).colorId, 9);
+    // An id beyond 32 bits is no module, not the one its low half names.
+    EXPECT_EQ(hub()->getDeviceInfo(int64_t{7} + (int64_t{1} << 32)).id, -1);
+    EXPECT_EQ(hub()->getDeviceInfo(int64_t{7} + (int64_t{1} << 32)).type, -1);
+}
+
 TEST_F(CommonManagerRecordsTest, VersionsOfModulesAndController) {
     hub()->addDevice(moduleReply({17, 9, 12, 0, 3, 4, 5}));
     hub()->setVersion(1, {1, 0, 2, 0});
@@ -183,6 +216,10 @@ TEST_F(CommonManagerRecordsTest, FirmwareOffersAndUpdateCheck) {
     EXPECT_FALSE(hub()->checkFirmwareUpdate(FIRMWARE_CONTROLLER));
     hub()->setSysVersion({0, 0, 3, 0});
     EXPECT_TRUE(hub()->checkFirmwareUpdate(FIRMWARE_CONTROLLER));
+
+    hub()->clearFirmware();
+    EXPECT_TRUE(hub()->getFirmInfoList().empty());
+    EXPECT_FALSE(hub()->checkFirmwareUpdate(FIRMWARE_CONTROLLER));
 }
 
 TEST_F(CommonManagerRecordsTest, NoticesReady) {

@@ -46,12 +46,11 @@ TEST(ServerReplyTest, InfoIsTheMember) {
 }
 
 TEST(ServerReplyTest, DeepNestingDoesNotExhaustTheStack) {
-    std::string body = "{\"info\":";
-    body += std::string(200000, '[');
-    body += std::string(200000, ']');
-    body += "}";
-    ServerReply reply(body);
-    EXPECT_EQ(reply.kind(), ServerReply::Kind::Info);
-    std::string unclosed(300000, '[');
-    EXPECT_EQ(ServerReply(unclosed).kind(), ServerReply::Kind::NoInfo);
+    auto nested = [](size_t depth) {
+        return "{\"info\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    EXPECT_EQ(ServerReply(nested(20)).kind(), ServerReply::Kind::Info);
+    // Deeper than any reply is read as no JSON at all.
+    EXPECT_EQ(ServerReply(nested(200000)).kind(), ServerReply::Kind::NoInfo);
+    EXPECT_EQ(ServerReply(std::string(300000, '[')).kind(), ServerReply::Kind::NoInfo);
 }

@@ -147,9 +147,6 @@ TEST_F(PaletteTest, MicrophoneBlocksNeedRecordingPermission) {
     EXPECT_EQ(dialogs_[0].title, CommonManager::getInstance()->getStringByName("toast"));
     EXPECT_EQ(dialogs_[0].text, CommonManager::getInstance()->getStringByName("microphoneOn"));
     EXPECT_FALSE(dialogs_[0].onlyOk);
-    const int before = CommonManager::getInstance()->dialogZOrder;
-    swipe(paletteBlock(ELEMENT_WHEN_VOICE, engine::Vec2(50, y -= 200)), engine::Vec2(600, 0));
-    EXPECT_EQ(CommonManager::getInstance()->dialogZOrder, before + 1);
     // OK opens the phone's setting.
     java().registry().clearCalls();
     lastCallback_(1);
@@ -179,6 +176,35 @@ TEST_F(PaletteTest, ANewBlockSnapsBelowACanvasBlock) {
     ElementUnit* made = op()->getElementArr()[1].get();
     EXPECT_EQ(target->getChildrenBottom(), made);
     EXPECT_EQ(made->getPosition(), target->getPosition() - engine::Vec2(0, target->getImageSize().height));
+}
+
+TEST_F(PaletteTest, EachPaletteNoteRaisesTheDialogOrderOnce) {
+    java().voiceUitty().settings().audioEnabled = false;
+    java().sdkCommonUtils().settings().audioEnabled = false;
+    op()->setDialogHandler(nullptr);
+    ElementMenu* voice = paletteBlock(ELEMENT_WHEN_VOICE, engine::Vec2(50, 1300));
+    ElementMenu* wait = paletteBlock(ELEMENT_WAIT, engine::Vec2(50, 1000));
+    const struct {
+        const char* note;
+        std::function<void()> show;
+    } cases[] = {
+        {"microphone", [&] { swipe(voice, engine::Vec2(600, 0)); }},
+        {"full canvas",
+         [&] {
+             for (int i = 0; i < 101; ++i) canvasBlock(ELEMENT_PLAY_SOUND, engine::Vec2(1500, 300));
+             swipe(wait, engine::Vec2(600, 0));
+         }},
+    };
+    for (const auto& c : cases) {
+        screen_->setShowMune(true);
+        const int before = CommonManager::getInstance()->dialogZOrder;
+        c.show();
+        engine::Node* dialog = scene_->getChildByName("dialog");
+        ASSERT_NE(dialog, nullptr) << c.note;
+        EXPECT_EQ(CommonManager::getInstance()->dialogZOrder, before + 1) << c.note;
+        EXPECT_EQ(dialog->getLocalZOrder(), before + 1) << c.note;
+        dialog->removeFromParent();
+    }
 }
 
 }  // namespace

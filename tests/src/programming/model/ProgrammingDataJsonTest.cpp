@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,40 @@ TEST_F(ProgramJsonTest, ShowingOnlyBuildsBlocksThatIgnoreTouchesAndStayUnlisted)
     EXPECT_EQ(shown->getType(), ELEMENT_TYPE_PALETTE);
     EXPECT_TRUE(op()->getElementArr().empty());
     EXPECT_EQ(written(), "[]");
+}
+
+TEST_F(ProgramJsonTest, PositionsBeyondFloatRangeSaturateAndEverySaveReadsBack) {
+    struct Case {
+        const char* x;
+        float expected;
+    } const cases[] = {
+        {"1e300", FLT_MAX},
+        {"-1e300", -FLT_MAX},
+        {"3.5e38", FLT_MAX},
+        {"123456789012345678901234567890123456789012", FLT_MAX},
+        {"1e-300", 0.0f},
+        {"-2.5", -2.5f},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("[{\"array\":[{\"Index\":1}],\"pointX\":") + c.x + ",\"pointY\":0}]";
+        ASSERT_EQ(load(text), 1u) << c.x;
+        EXPECT_EQ(op()->getElementArr()[0]->getPositionX(), c.expected) << c.x;
+        const std::string first = written();
+        ASSERT_EQ(load(first), 1u) << first;
+        EXPECT_EQ(written(), first) << c.x;
+    }
+
+    // However a block got there, the text written holds numbers only.
+    const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+    for (float value : odd) {
+        op()->cleanAllElement();
+        canvas_->removeAllChildren();
+        canvasBlock(ELEMENT_WAIT, engine::Vec2(0, 0))->setPositionY(value);
+        const std::string text = written();
+        ASSERT_EQ(load(text), 1u) << text;
+        EXPECT_TRUE(std::isfinite(op()->getElementArr()[0]->getPositionY())) << text;
+    }
 }
 
 TEST_F(ProgramJsonTest, TextThatIsNoProgramBuildsNothing) {

@@ -1,4 +1,4 @@
-#include "programming/model/CheckedJson.h"
+#include "core/CheckedJson.h"
 
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>

@@ -5,9 +5,9 @@
 
 #include <rapidjson/document.h>
 
-// Strict JSON parsing for text that comes from files or downloads: iterative (the parser itself
-// never recurses) and with a limit on how deep arrays and objects may nest, so a document that
-// later code walks cannot be deeper than that code expects.
+// The one JSON parse of the app, for every text that comes from files, the server or downloads:
+// iterative (the parser itself never recurses) and with a limit on how deep arrays and objects may
+// nest, so a document that later code walks cannot be deeper than that code expects.
 class CheckedJson {
 public:
     // Parses `size` bytes into `document`; false (and `document` left null) when the text is not
