@@ -65,8 +65,9 @@ bool ColorEdit::init() {
             if (target >= 0 && target < static_cast<int>(pageView_->getItemCount())) pageView_->scrollToPage(target);
         };
     };
-    if (auto* previous = EditorLayout::find<engine::ui::Button>(root, "Button_2")) previous->addClickEventListener(turner(-1));
-    if (auto* next = EditorLayout::find<engine::ui::Button>(root, "Button_3")) next->addClickEventListener(turner(1));
+    // The root's own buttons: every swatch has a "Button_2" as well.
+    if (auto* previous = root->getChildByName<engine::ui::Button>("Button_2")) previous->addClickEventListener(turner(-1));
+    if (auto* next = root->getChildByName<engine::ui::Button>("Button_3")) next->addClickEventListener(turner(1));
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

@@ -75,7 +75,8 @@ bool MusicEdit::init() {
         }
         if (plain) plain->getTitleRenderer()->setPositionX(plain->getTitleRenderer()->getPositionX() - 15.0f);
     }
-    if (auto* close = EditorLayout::find<engine::ui::Button>(root, "Button_2")) {
+    // The root's own: every row has a "Button_2" as well.
+    if (auto* close = root->getChildByName<engine::ui::Button>("Button_2")) {
         close->setLocalZOrder(10);
         close->addClickEventListener([this](engine::Ref*) { EditorLayout::close(this); });
     }

@@ -42,7 +42,9 @@ ElementDropList* VariableListEditor::getDropListDelegate() const { return dropLi
 
 void VariableListEditor::setDropListDelegate(ElementDropList* widget) { dropListDelegate_ = widget; }
 
-engine::Node* VariableListEditor::rootNode(const std::string& name) const { return KelTool::getNodeByName(name, root_); }
+engine::Node* VariableListEditor::rootNode(const std::string& name) const {
+    return root_ ? root_->getChildByName(name) : nullptr;
+}
 
 int32_t VariableListEditor::newEntryId(const std::vector<VariableData>& table, long now) {
     std::set<int64_t> taken;

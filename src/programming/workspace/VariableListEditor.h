@@ -90,6 +90,7 @@ protected:
     explicit VariableListEditor(const Spec& spec);
 
 private:
+    // A child of the layout root (the rows have nodes of the same names).
     engine::Node* rootNode(const std::string& name) const;
     // The flip a row node makes when it comes in: hidden and turned over, then after `delay` shown
     // and turned back over `seconds`, then the sway.

@@ -10,6 +10,7 @@
 #include "core/VoiceManager.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "engine/ui/Button.h"
+#include "core/KelTool.h"
 #include "programming/workspace/ElementDropList.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "support/FrameDriver.h"
