@@ -13,6 +13,7 @@
 
 #include "android/JavaLayer.h"
 #include "core/CommonManager.h"
+#include "core/KelTool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
@@ -35,7 +36,7 @@ namespace {
 
 ProgrammingMainLayer* setUp() {
     auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(std::filesystem::path(__FILE__).parent_path().parent_path().string());
+    files->setResourceRoot(ORRIN_SOURCE_DIR);
     files->setSearchPaths({"res"});
     const auto writable = std::filesystem::temp_directory_path() / "orrin-fuzz-editors/";
     std::filesystem::remove_all(writable);

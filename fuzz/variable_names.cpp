@@ -25,7 +25,7 @@ namespace {
 
 void setUp() {
     auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(std::filesystem::path(__FILE__).parent_path().parent_path().string());
+    files->setResourceRoot(ORRIN_SOURCE_DIR);
     files->setSearchPaths({"res"});
     files->setWritablePath((std::filesystem::temp_directory_path() / "orrin-fuzz-names/").string());
     engine::Director::getInstance()->runWithScene(engine::Scene::create());
