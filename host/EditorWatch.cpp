@@ -1,8 +1,11 @@
 #include "host/EditorWatch.h"
 
 #include "course/CourseBookShow.h"
+#include "engine/base/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "host/EventLog.h"
+#include "host/NodeQuery.h"
 #include "programming/model/BaseProgrammingActor.h"
 #include "programming/model/BlockParameters.h"
 #include "programming/model/ElementOperation.h"
@@ -28,6 +31,21 @@ void EditorWatch::attach() { log_.setPollHook(this, [this] { poll(); }); }
 void EditorWatch::detach() { log_.setPollHook(this, nullptr); }
 
 void EditorWatch::poll() {
+    // Nothing is asked of the app before it shows a programming screen: the editing controller
+    // would otherwise be made (and with it the app's state hub) ahead of the launch.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !NodeQuery::find(scene, "ProgrammingMainLayer")) {
+        if (!open_.empty() || !pages_.empty() || !shown_.empty()) {
+            for (const std::string& name : open_) log_.add("editor", name + " closed");
+            for (const auto& page : pages_) {
+                if (page.get()) log_.add("editor", "CourseBookShow closed");
+            }
+            open_.clear();
+            pages_.clear();
+            shown_.clear();
+        }
+        return;
+    }
     pollEditors();
     pollParams();
 }
