@@ -17,6 +17,7 @@
 #include <rapidjson/writer.h>
 
 #include "core/CommonManager.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/LogSink.h"
 #include "engine/loader/LayoutLoader.h"
@@ -55,6 +56,9 @@ engine::Scene* scene() {
     return made;
 }
 
+// The frame's end for what an iteration made: its autoreleased nodes go.
+void drain() { engine::Director::getInstance()->getAutoreleasePool()->clear(); }
+
 template <class Editor, void (*Ready)(Editor*) = nullptr>
 void BM_Open(benchmark::State& state) {
     engine::Scene* s = scene();
@@ -67,6 +71,7 @@ void BM_Open(benchmark::State& state) {
         s->addChild(editor, 1);
         if (Ready) Ready(editor);
         editor->removeFromParent();
+        drain();
     }
 }
 
@@ -83,7 +88,7 @@ void BM_Bare(benchmark::State& state, std::vector<std::pair<const char*, int>> f
         for (const auto& file : files) {
             for (int i = 0; i < file.second; ++i) benchmark::DoNotOptimize(loader->createNode(file.first));
         }
-        engine::Director::getInstance()->mainLoop(0.0f);  // the release pool
+        drain();
     }
 }
 
@@ -102,7 +107,7 @@ void BM_OpenVariables(benchmark::State& state) {
         VariableEdit* editor = VariableEdit::create();
         s->addChild(editor, 1);
         editor->removeFromParent();
-        engine::Director::getInstance()->mainLoop(0.0f);
+        drain();
     }
 }
 
@@ -176,7 +181,7 @@ BENCHMARK_TEMPLATE(BM_Open, VariableEdit)->Name("BM_OpenVariable")->Unit(benchma
 BENCHMARK_CAPTURE(BM_Bare, variable, {{VariableEdit::kLayout, 1}, {VariableListEditor::kRowLayout, 5}})->Name("BM_BareVariable")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Open, VolumeSelector)->Name("BM_OpenLoudness")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Bare, loudness, {{VolumeSelector::kLayout, 1}})->Name("BM_BareLoudness")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenVariables)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenVariables)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_AddVariable)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeterFrame)->Unit(benchmark::kNanosecond);
