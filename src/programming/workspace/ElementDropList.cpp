@@ -164,55 +164,28 @@ engine::Vec2 ElementDropList::buttonWorld() const {
     return button ? convertToWorldSpace(button->getPosition()) : convertToWorldSpace(engine::Vec2());
 }
 
-void ElementDropList::openColorEdit() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kColorEditName)) return;
-    ColorEdit* editor = ColorEdit::create();
-    if (!editor) return;
-    editor->setDropListDelegate(this);
-    editor->setPosition(VisibleRect::leftBottom());
-    showEditor(screen, editor, kColorEditName);
+template <class Editor>
+Editor* ElementDropList::newEditor(const char* name, ProgrammingMainLayer*& screen) const {
+    screen = editorHost();
+    if (!screen || closeOpenEditor(screen, name)) return nullptr;
+    return Editor::create();
 }
 
-void ElementDropList::openMusicEdit() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kMusicEditName)) return;
-    MusicEdit* editor = MusicEdit::create();
+template <class Editor>
+void ElementDropList::openAtCorner(const char* name) {
+    ProgrammingMainLayer* screen = nullptr;
+    Editor* editor = newEditor<Editor>(name, screen);
     if (!editor) return;
     editor->setDropListDelegate(this);
     editor->setPosition(VisibleRect::leftBottom());
-    showEditor(screen, editor, kMusicEditName);
+    showEditor(screen, editor, name);
 }
 
-void ElementDropList::openEquipmentState() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kEquipmentStateName)) return;
-    EquipmentStateLayer* editor = EquipmentStateLayer::create();
-    if (!editor) return;
-    editor->setPosition(VisibleRect::leftBottom());
-    editor->setDropListDelegate(this);
-    showEditor(screen, editor, kEquipmentStateName);
-}
-
-void ElementDropList::openVariableEdit() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kVariableEditName)) return;
-    VariableEdit* editor = VariableEdit::create();
-    if (!editor) return;
-    editor->setDropListDelegate(this);
-    editor->setPosition(VisibleRect::leftBottom());
-    showEditor(screen, editor, kVariableEditName);
-}
-
-void ElementDropList::openVoiceEditor() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kVoiceEditorName)) return;
-    VoiceEditorLayer* editor = VoiceEditorLayer::create();
-    if (!editor) return;
-    editor->setPosition(VisibleRect::leftBottom());
-    editor->setDropListDelegate(this);
-    showEditor(screen, editor, kVoiceEditorName);
-}
+void ElementDropList::openColorEdit() { openAtCorner<ColorEdit>(kColorEditName); }
+void ElementDropList::openMusicEdit() { openAtCorner<MusicEdit>(kMusicEditName); }
+void ElementDropList::openEquipmentState() { openAtCorner<EquipmentStateLayer>(kEquipmentStateName); }
+void ElementDropList::openVariableEdit() { openAtCorner<VariableEdit>(kVariableEditName); }
+void ElementDropList::openVoiceEditor() { openAtCorner<VoiceEditorLayer>(kVoiceEditorName); }
 
 KeyboardType ElementDropList::keyboardMode() const {
     ElementUnit* block = getElement();
@@ -225,9 +198,8 @@ KeyboardType ElementDropList::keyboardMode() const {
 }
 
 void ElementDropList::openKeyboard() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kKeyboardName)) return;
-    KeyboardLayer* editor = KeyboardLayer::create();
+    ProgrammingMainLayer* screen = nullptr;
+    KeyboardLayer* editor = newEditor<KeyboardLayer>(kKeyboardName, screen);
     if (!editor) return;
     editor->setDropListDelegate(this);
     engine::ui::Button* button = getButton();
@@ -281,9 +253,8 @@ void ElementDropList::openOperatorPicker() {
 }
 
 void ElementDropList::openVolumeSelector() {
-    ProgrammingMainLayer* screen = editorHost();
-    if (!screen || closeOpenEditor(screen, kVolumeSelectorName)) return;
-    VolumeSelector* selector = VolumeSelector::create();
+    ProgrammingMainLayer* screen = nullptr;
+    VolumeSelector* selector = newEditor<VolumeSelector>(kVolumeSelectorName, screen);
     if (!selector) return;
     selector->setDropListDelegate(this);
     selector->setName(kVolumeSelectorName);

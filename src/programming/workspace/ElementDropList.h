@@ -115,8 +115,15 @@ private:
     static bool closeOpenEditor(ProgrammingMainLayer* screen, const char* name);
     // Names the editor, puts it on the screen at z-order 1 and plays the pop-up sound.
     static void showEditor(ProgrammingMainLayer* screen, engine::Node* editor, const char* name);
-    // World position of Button_1 and its content height.
+    // World position of Button_1.
     engine::Vec2 buttonWorld() const;
+    // A fresh editor for `name` and the screen it goes on; null when there is no screen, or when
+    // the editor was open (it is closed now).
+    template <class Editor>
+    Editor* newEditor(const char* name, ProgrammingMainLayer*& screen) const;
+    // Opens an editor at the visible area's bottom-left corner.
+    template <class Editor>
+    void openAtCorner(const char* name);
 
     void openColorEdit();
     void openMusicEdit();
