@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "host/HostApp.h"
 #include "host/ScenarioRunner.h"
@@ -47,6 +48,10 @@ TEST_F(EditorScenarioTest, EveryEditorOnceWithItsChoiceInTheBlockAndTheFile) {
                              "] editor ui_proVolumeSelector closed\n"}) {
         EXPECT_TRUE(printed(line)) << line;
     }
+    // The run drove the motor of the chosen colour at the chosen speed.
+    bool driven = false;
+    for (const auto& speed : app_->robotSpeeds()) driven = driven || speed == std::make_pair(7, 80);
+    EXPECT_TRUE(driven);
     // The hold opened nothing: the keyboard opens once for the motor block, once for the wait.
     std::string text = out_.str();
     size_t count = 0;
