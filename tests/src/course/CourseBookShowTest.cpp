@@ -12,7 +12,7 @@ protected:
     CourseBookShow* page(int language) {
         CommonManager::getInstance()->language = language;
         CourseBookShow* p = CourseBookShow::create();
-        if (p) scene_->addChild(p);
+        if (p) screen_->addChild(p, 1);  // where the parameter widget puts it
         return p;
     }
     static engine::ui::Text* textOf(CourseBookShow* p, const char* name) {

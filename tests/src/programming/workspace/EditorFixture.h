@@ -16,24 +16,28 @@
 #include "support/FrameDriver.h"
 #include "support/TouchInjector.h"
 
-// English texts, the programming screen on the running scene with its canvas, and helpers to put
+// English texts, the programming screen open on the running scene, and helpers to put
 // blocks there, reach their parameter widgets and tap them.
 class EditorFixture : public CanvasFixture {
 protected:
     void SetUp() override {
         CanvasFixture::SetUp();
+        // Opened as the home wheel opens it, past the first-use guide, and slid in.
+        engine::UserDefault::getInstance()->setBoolForKey("isShowProGuide", true);
         screen_ = ProgrammingMainLayer::create();
         screen_->setName("ProgrammingMainLayer");
         scene_->addChild(screen_);
+        screen_->cutScenes(0);
+        for (int i = 0; i < 200 && screen_->isSliding(); ++i) frames_.step();
         frames_.step();
         engine::SimpleAudioEngine::getInstance()->clearCalls();
     }
 
-    // A block of that kind on the screen's canvas at `position` (world and canvas coincide),
+    // A block of that kind on the screen's canvas with its origin at the world point `position`,
     // registered as a drop leaves it.
-    ElementNormal* onCanvas(eElementIndex kind, engine::Vec2 position = engine::Vec2(300, 600)) {
+    ElementNormal* onCanvas(eElementIndex kind, engine::Vec2 position = engine::Vec2(900, 700)) {
         ElementNormal* b = ElementNormal::create();
-        b->setPosition(position);
+        b->setPosition(screen_->getEditingLayer()->convertToNodeSpace(position));
         screen_->getEditingLayer()->addChild(b);
         b->initElementByIndex(kind);
         ElementOperation::getInstance()->addElementUnitSingle(b);
