@@ -6,8 +6,6 @@
 #include "core/CommonManager.h"
 #include "core/VoiceManager.h"
 #include "engine/base/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
@@ -69,11 +67,7 @@ bool ColorEdit::init() {
     if (auto* previous = root->getChildByName<engine::ui::Button>("Button_2")) previous->addClickEventListener(turner(-1));
     if (auto* next = root->getChildByName<engine::ui::Button>("Button_3")) next->addClickEventListener(turner(1));
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    EditorLayout::listenTouches(this, true);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/ScaleBy.h"
 #include "engine/action/Sequence.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 #include "ui/LayerMask.h"
@@ -48,4 +50,13 @@ void EditorLayout::close(engine::Node* popup) {
 float EditorLayout::fontSize(float chinese, float other) {
     const int language = CommonManager::getInstance()->language;
     return language == LANGUAGE_CH || language == LANGUAGE_HK ? chinese : other;
+}
+
+void EditorLayout::listenTouches(engine::Node* node, bool ended) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [node](engine::Touch* t, engine::Event* e) { return node->onTouchBegan(t, e); };
+    if (ended) listener->onTouchEnded = [node](engine::Touch* t, engine::Event* e) { node->onTouchEnded(t, e); };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }

@@ -19,6 +19,9 @@ public:
     }
     // The dim mask behind a pop-up's content: z-order -1, swallowing every touch it gets.
     static bool addMask(engine::Node* host);
+    // A swallowing one-by-one listener at the node's place in the draw order, routed to the node's
+    // touch-began (and, with `ended`, touch-ended) handler.
+    static void listenTouches(engine::Node* node, bool ended = false);
     // Shown or hidden, and taking taps or not, together.
     static void setActive(engine::Node* widget, bool on);
     // Scales by 1.2 over 0.4 s and back, for ever.

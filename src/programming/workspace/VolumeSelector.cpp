@@ -7,8 +7,6 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/Touch.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/ui/ImageView.h"
@@ -61,10 +59,7 @@ bool VolumeSelector::init() {
     if (!engine::ui::Layout::init()) return false;
     initUI();
     if (!panel_) return false;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    EditorLayout::listenTouches(this);
     schedule([this](float dt) { updateMap(dt); }, kUpdateKey);
     return true;
 }
