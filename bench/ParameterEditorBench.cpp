@@ -17,7 +17,6 @@
 #include <rapidjson/writer.h>
 
 #include "core/CommonManager.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/LogSink.h"
 #include "engine/loader/LayoutLoader.h"
@@ -56,8 +55,9 @@ engine::Scene* scene() {
     return made;
 }
 
-// The frame's end for what an iteration made: its autoreleased nodes go.
-void drain() { engine::Director::getInstance()->getAutoreleasePool()->clear(); }
+// A frame, as the app would have after closing an editor: the release pool drained and the
+// actions of the nodes gone dropped.
+void drain() { engine::Director::getInstance()->mainLoop(0.0f); }
 
 template <class Editor, void (*Ready)(Editor*) = nullptr>
 void BM_Open(benchmark::State& state) {
