@@ -111,6 +111,13 @@ void BM_OpenVariables(benchmark::State& state) {
     }
 }
 
+// The editor as it opens on a fresh install: the built-in variables only, whatever the benchmark
+// before left in the table.
+void BM_OpenVariable(benchmark::State& state) {
+    fillVariables(0);
+    BM_Open<VariableEdit>(state);
+}
+
 void BM_AddVariable(benchmark::State& state) {
     scene();
     fillVariables(static_cast<int>(state.range(0)));
@@ -177,7 +184,7 @@ BENCHMARK_TEMPLATE(BM_Open, KeyboardLayer)->Name("BM_OpenKeyboard")->Unit(benchm
 BENCHMARK_CAPTURE(BM_Bare, keyboard, {{KeyboardLayer::kLayout, 1}})->Name("BM_BareKeyboard")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Open, EquipmentStateLayer)->Name("BM_OpenDirection")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Bare, direction, {{EquipmentStateLayer::kLayout, 1}})->Name("BM_BareDirection")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Open, VariableEdit)->Name("BM_OpenVariable")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenVariable)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Bare, variable, {{VariableEdit::kLayout, 1}, {VariableListEditor::kRowLayout, 5}})->Name("BM_BareVariable")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Open, VolumeSelector)->Name("BM_OpenLoudness")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Bare, loudness, {{VolumeSelector::kLayout, 1}})->Name("BM_BareLoudness")->Unit(benchmark::kMicrosecond);
