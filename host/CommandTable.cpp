@@ -7,6 +7,7 @@
 #include "host/commands/AppCommands.h"
 #include "host/commands/CheckCommands.h"
 #include "host/commands/DumpCommands.h"
+#include "host/commands/EditorCommands.h"
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
 #include "host/commands/ServerCommands.h"
@@ -42,11 +43,15 @@ CommandTable::CommandTable() {
     add(CommandFamily::Robot, RobotCommands::table());
     add(CommandFamily::Server, ServerCommands::table());
     add(CommandFamily::App, AppCommands::table());
+    add(CommandFamily::App, EditorCommands::app());
     add(CommandFamily::Screens, ScreenCommands::table());
     add(CommandFamily::Widgets, WidgetCommands::table());
+    add(CommandFamily::Widgets, EditorCommands::table());
     add(CommandFamily::Checks, CheckCommands::table());
     add(CommandFamily::Checks, WidgetCommands::checks());
+    add(CommandFamily::Checks, EditorCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
+    add(CommandFamily::Dumps, EditorCommands::dumps());
 }
 
 const std::vector<CommandFamily>& CommandTable::families() {

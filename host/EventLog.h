@@ -20,7 +20,8 @@ namespace host {
 // added: "[   3.000] scene SplashScene". Kinds: scene, dialog, layer, event, call,
 // missing-call, analytics, sound, browser, request (the local server's side), net (the app's
 // side), download and unpack (long work), web and widget (the pop-ups), screen and guide (the
-// programming screen and its tutorials), host, note.
+// programming screen and its tutorials), editor and param (the parameter editors, EditorWatch),
+// host, note.
 //
 // Where the lines come from: custom events through the engine dispatcher's observer (at once);
 // scene changes, Java calls (the Java layer's call record, read from a cursor), analytics events

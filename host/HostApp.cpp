@@ -49,7 +49,7 @@ std::string HostApp::shotsDir() const {
 }
 
 HostApp::HostApp(Options options, std::ostream& out)
-    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_), programming_(log_), progress_(log_) {
+    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_), programming_(log_), editors_(log_), progress_(log_) {
     log_.setTerminal(options_.terminal);
 }
 
@@ -60,6 +60,7 @@ HostApp::~HostApp() {
     if (options_.quietLog) engine::LogSink::getInstance()->toConsole();
     dialogs_.detach();
     programming_.detach();
+    editors_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
@@ -130,6 +131,7 @@ bool HostApp::setUp() {
     // its tutorials.
     dialogs_.attach();
     programming_.attach();
+    editors_.attach();
 
     // The app's side of its requests and its long work.
     engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {

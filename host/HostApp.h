@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/DialogRecorder.h"
+#include "host/EditorWatch.h"
 #include "host/EventLog.h"
 #include "host/ProgrammingWatch.h"
 #include "host/ProgressLine.h"
@@ -140,6 +141,7 @@ private:
     EventLog log_;
     DialogRecorder dialogs_;
     ProgrammingWatch programming_;
+    EditorWatch editors_;
     std::string writablePath_;
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;

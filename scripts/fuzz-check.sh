@@ -28,6 +28,7 @@ declare -A runs=(
   [label_text]=200000
   [language_tables]=40000
   [layout_reader]=80000
+  [parameter_editors]=4000
   [plist_reader]=200000
   [png_header]=200000
   [png_reader]=200000
@@ -38,6 +39,7 @@ declare -A runs=(
   [settings_file]=150000
   [sim_controller_frames]=200000
   [variable_file]=100000
+  [variable_names]=600
   [zip_extract]=45000
 )
 

@@ -152,7 +152,9 @@ bool listModules(HostApp& app, const ScenarioCommand&, std::string& failure) {
 
 bool programLoad(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     std::string path = command.args[1];
-    if (!std::filesystem::path(path).is_absolute() && !app.resourceRoot().empty()) {
+    // A relative name is a program the scenario wrote into the writable folder, else a resource.
+    const bool written = std::filesystem::is_regular_file(std::filesystem::path(app.writablePath()) / path);
+    if (!std::filesystem::path(path).is_absolute() && !written && !app.resourceRoot().empty()) {
         path = (std::filesystem::path(app.resourceRoot()) / path).string();
     }
     if (!ProgramControl::loadFile(path)) {
@@ -288,8 +290,8 @@ std::vector<CommandSpec> AppCommands::table() {
          "shows the block animation card of block kind KIND (1 to 21), which nothing in the app opens, on the "
          "running scene above the dialogs so far"},
         {"program load", {"FILE:R"}, Phase::App, &programLoad, "res/scenarios/programs/motor.json",
-         "puts the program JSON of FILE on the canvas, replacing what is there: FILE is absolute or relative to the "
-         "resource root. Fails, the canvas left as it was, when the file cannot be read or holds no block"},
+         "puts the program JSON of FILE on the canvas, replacing what is there: FILE is absolute, or relative to the "
+         "writable folder (what `program write` wrote) or else to the resource root. Fails, the canvas left as it was, when the file cannot be read or holds no block"},
         {"program run", {}, Phase::App, &programRun, "",
          "starts the canvas program, as the run button does once its checks have passed; the screen's 0.1 s tick "
          "steps it from the next frame on. Motor blocks reach the robot only for modules the app has listed (`app "

@@ -7,6 +7,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/TextField.h"
+#include "host/NodeQuery.h"
 
 namespace host {
 
@@ -28,6 +31,47 @@ std::string CommandSupport::pointText(const engine::Vec2& point) {
     std::ostringstream out;
     out << "(" << point.x << ", " << point.y << ")";
     return out.str();
+}
+
+namespace {
+
+// A tap on the node opens its keyboard, unless it is open already.
+bool openKeyboard(engine::GLView* view, engine::Node* node, bool (*isOpen)(engine::Node*), const std::string& what,
+                  std::string& failure) {
+    if (!isOpen(node)) {
+        const engine::Vec2 centre = NodeQuery::worldCenter(node);
+        view->touchesBegan({0}, {centre});
+        view->touchesEnded({0}, {centre});
+    }
+    if (isOpen(node)) return true;
+    failure = what + ": the tap on it opened no keyboard (disabled, or covered)";
+    return false;
+}
+
+}  // namespace
+
+bool CommandSupport::typeInto(engine::GLView* view, engine::Node* node, const std::string& text, const std::string& what,
+                              std::string& failure) {
+    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) {
+        // As its keyboard gives it: the old text deleted, the new inserted, then Done ("\n"), which
+        // ends the entry.
+        const auto open = [](engine::Node* n) { return static_cast<engine::ui::TextField*>(n)->isAttachedWithIME(); };
+        if (!openKeyboard(view, field, open, what, failure)) return false;
+        for (size_t left = field->getStringLength(); left > 0; --left) field->deleteBackward();
+        if (!text.empty()) field->insertText(text);
+        field->insertText("\n");
+        return true;
+    }
+    if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) {
+        // The system keyboard hands over its whole text, then its return key closes it.
+        const auto open = [](engine::Node* n) { return static_cast<engine::ui::EditBox*>(n)->isKeyboardOpen(); };
+        if (!openKeyboard(view, box, open, what, failure)) return false;
+        box->simulateTextInput(text);
+        box->simulateReturn();
+        return true;
+    }
+    failure = what + " (" + NodeQuery::className(node) + ") is not a text field or an edit box";
+    return false;
 }
 
 bool CommandSupport::pathInside(const std::string& folder, const std::string& what, const std::string& path,

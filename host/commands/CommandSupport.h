@@ -6,6 +6,7 @@
 
 namespace engine {
 class GLView;
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -22,6 +23,11 @@ public:
     static int whole(const std::string& text);
     // "(250, 170)".
     static std::string pointText(const engine::Vec2& point);
+    // Types into a text field or an edit box as its keyboard does: a tap opens the keyboard (when
+    // it is not open), the old text goes, `text` comes, then Done. False, with `what` named in the
+    // failure, for another kind of node or when the tap opens no keyboard.
+    static bool typeInto(engine::GLView* view, engine::Node* node, const std::string& text, const std::string& what,
+                         std::string& failure);
     // `path` under `folder` (ending in "/"); false, `what` named in the failure, for an absolute
     // path or one that climbs out with "..".
     static bool pathInside(const std::string& folder, const std::string& what, const std::string& path,

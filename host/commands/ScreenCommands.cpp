@@ -11,9 +11,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/EditBox.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/TextField.h"
 #include "host/HostApp.h"
 #include "host/NodePath.h"
 #include "host/NodeQuery.h"
@@ -81,37 +79,12 @@ bool tap(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     return true;
 }
 
-// A tap on the node opens its keyboard, unless it is open already.
-bool openKeyboard(engine::GLView* view, engine::Node* node, const std::function<bool()>& isOpen,
-                  const ScenarioCommand& command, std::string& failure) {
-    if (!isOpen()) press(view, NodeQuery::worldCenter(node));
-    if (isOpen()) return true;
-    failure = "type: the tap on " + command.args[0] + " opened no keyboard (disabled, or covered)";
-    return false;
-}
-
 bool type(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     engine::GLView* view = CommandSupport::touchView("type", failure);
     engine::Node* node = view ? shownNode("type", command.args[0], failure) : nullptr;
     if (!node) return false;
-    const std::string& text = command.args[1];
-    app.log().add("note", "type " + command.args[0] + " \"" + text + "\"");
-    if (auto* field = dynamic_cast<engine::ui::TextField*>(node)) {
-        // As its keyboard gives it: the old text deleted, the new inserted, then Done ("\n"), which
-        // ends the entry.
-        if (!openKeyboard(view, field, [field] { return field->isAttachedWithIME(); }, command, failure)) return false;
-        for (size_t left = field->getStringLength(); left > 0; --left) field->deleteBackward();
-        if (!text.empty()) field->insertText(text);
-        field->insertText("\n");
-    } else if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) {
-        // The system keyboard hands over its whole text, then its return key closes it.
-        if (!openKeyboard(view, box, [box] { return box->isKeyboardOpen(); }, command, failure)) return false;
-        box->simulateTextInput(text);
-        box->simulateReturn();
-    } else {
-        failure = "type: " + command.args[0] + " (" + NodeQuery::className(node) + ") is not a text field or an edit box";
-        return false;
-    }
+    app.log().add("note", "type " + command.args[0] + " \"" + command.args[1] + "\"");
+    if (!CommandSupport::typeInto(view, node, command.args[1], "type: " + command.args[0], failure)) return false;
     app.log().poll();
     return true;
 }

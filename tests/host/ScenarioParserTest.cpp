@@ -172,7 +172,7 @@ TEST(ScenarioParserTest, BadLinesAreRefusedWithTheirReason) {
         {"app changeSpeed 2", "app changeSpeed: SPEED is missing"},
         {"program load", "program load: FILE is missing"},
         {"program run now", "program run: unexpected \"now\""},
-        {"program start", "program: unknown kind \"start\" (one of: load, run, stop)"},
+        {"program start", "program: unknown kind \"start\" (one of: load, run, stop, write)"},
         {"expect program paused", "expect program: STATE must be one of running|stopped, not \"paused\""},
         {"robot module motor 3", "robot module: TYPE must be a module type code from 0 to 255999"},
         {"robot module 256000 3", "TYPE must be a module type code"},

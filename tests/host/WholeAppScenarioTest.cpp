@@ -282,12 +282,18 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     // chooser, the drum, the tip GIF, the share target and the text entry.
     for (const char* line : {"] browser opened http://127.0.0.1:", "] event changeRegion\n",
                              "] widget picker row 3 \">=\" tag 2\n", "] widget gif tip: 3 frames, loop 2300 ms\n",
-                             "] call sdk_utils/ShareSDKUtils.share(\"My robot\"", "] widget text entry done \"Anna\"\n"}) {
+                             "] call sdk_utils/ShareSDKUtils.share(\"My robot\"", "] widget text entry done \"Anna\"\n",
+                             "] editor ui_pro_color opened\n", "] param 1 FileNode_Color title \"\" tag -1 colour 7\n",
+                             "] param 1 vacancy_input title \"80\" tag -1\n"}) {
         EXPECT_TRUE(printed(line)) << line;
     }
+    // The motor of the colour chosen in the chooser, at the speed set on the slider.
+    bool driven = false;
+    for (const auto& speed : app->robotSpeeds()) driven = driven || speed == std::make_pair(7, 80);
+    EXPECT_TRUE(driven);
     // Its shots: the splash, the pop-ups and the dialog, the whole wide screen.
     for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
-                             "text-entry.png", "dialog.png"}) {
+                             "text-entry.png", "dialog.png", "editor-colour.png", "editor-slider.png"}) {
         EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
         PngFiles::Picture picture;
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;

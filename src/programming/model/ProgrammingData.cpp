@@ -103,10 +103,14 @@ bool ProgrammingData::deleteVariable(const VariableData& entry) {
 }
 
 bool ProgrammingData::updataVariable(const VariableData& entry) {
+    bool renamed = false;
     for (VariableData& v : variables_) {
         if (v.variableID != entry.variableID) continue;
-        if (v.variableName == entry.variableName) return true;
+        // What was renamed before the scan stops here is written too, so the file keeps what the
+        // table has.
+        if (v.variableName == entry.variableName) return !renamed || saveVariable();
         v.variableName = entry.variableName;
+        renamed = true;
     }
     return saveVariable();
 }

@@ -41,8 +41,8 @@ public:
     bool addVariable(const VariableData& entry);
     // Removes the first entry with that id; rewrites the file even when none matched.
     bool deleteVariable(const VariableData& entry);
-    // Renames every entry with that id, walking in order; stops without writing at the first
-    // one that already has the name.
+    // Renames every entry with that id, walking in order, and rewrites the file; a scan that stops
+    // at an entry already of that name before renaming any writes nothing.
     bool updataVariable(const VariableData& entry);
 
     // The value of the first entry with that id; 0 when there is none.

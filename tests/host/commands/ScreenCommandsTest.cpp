@@ -115,7 +115,7 @@ TEST_F(ScreenCommandsTest, TypeFailsWhereNoKeyboardOpens) {
         const char* line;
         const char* failure;
     };
-    for (const Case& c : {Case{"type off new", "type: the tap on off opened no keyboard (disabled, or covered)"},
+    for (const Case& c : {Case{"type off new", "type: off: the tap on it opened no keyboard (disabled, or covered)"},
                           Case{"type pad new", "type: pad (engine::Node) is not a text field or an edit box"},
                           Case{"type nobody new", "type: no visible node named \"nobody\""}}) {
         out.str("");

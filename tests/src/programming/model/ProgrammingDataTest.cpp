@@ -195,3 +195,20 @@ TEST_F(VariablesTest, UnusedMembersAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two entries of one id from an older file: the first is renamed, the second already has the name.
+// The file must hold what the table holds.
+TEST_F(VariablesTest, ARenameThatStopsHalfWayIsWrittenAsTheTableHasIt) {
+    data()->addVariable({900, 0, "old", 0});
+    data()->addVariable({900, 0, "new", 1});
+    EXPECT_TRUE(data()->updataVariable({900, 0, "new", 0}));
+    ProgrammingData::destroyInstance();
+    std::vector<VariableData> reread = data()->getVariableData();
+    ASSERT_EQ(reread.size(), 11u);
+    EXPECT_EQ(reread[9].variableName, "new");
+    EXPECT_EQ(reread[10].variableName, "new");
+}
+
+}  // namespace

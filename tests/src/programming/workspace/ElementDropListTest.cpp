@@ -137,7 +137,8 @@ TEST_F(DropListTest, AListItemIsTakenAndTheListHides) {
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(w->getActorStr(), "Variable C");
     EXPECT_FALSE(w->clickCallbackFor("onClickColor"));
-    EXPECT_FALSE(w->touchCallbackFor("onClickColor"));
+    EXPECT_TRUE(w->touchCallbackFor("onClickColor"));
+    EXPECT_FALSE(w->touchCallbackFor("onClickItem"));
     // A widget outside a block has no actor to write to.
     w->onClickColorItem(item);
     w->onClickMusicItem(item);

@@ -1,0 +1,7 @@
+#include "programming/workspace/VoiceEditorLayer.h"
+
+const VariableListEditor::Spec VoiceEditorLayer::kSpec = {kLayout, 1, "voiceContent0", "", nullptr, nullptr};
+
+VoiceEditorLayer* VoiceEditorLayer::create() { return engine::createObject<VoiceEditorLayer>(); }
+
+VoiceEditorLayer::VoiceEditorLayer() : VariableListEditor(kSpec) {}
