@@ -44,7 +44,9 @@ TEST_F(BookPageTest, WhatShowsByLanguageAndForTheProgrammingHandbook) {
         EXPECT_EQ(name->isVisible(), c.nameShown);
         EXPECT_EQ(textOf(p, "id")->getPositionY(), c.language > LANGUAGE_HK ? 450.0f : idY);
         EXPECT_EQ(name->getPositionY(), c.hideId ? c.lowered : nameY);
-        if (c.hideId) EXPECT_FLOAT_EQ(name->getContentSize().height, 2 * height);
+        if (c.hideId) {
+            EXPECT_FLOAT_EQ(name->getContentSize().height, 2 * height);
+        }
         auto* icon = dynamic_cast<engine::ui::ImageView*>(p->getNodeByName("icon"));
         EXPECT_EQ(icon->getRenderFile(), "res/book/009.png");
         EXPECT_EQ(icon->getContentSize(), engine::Size(400, 400));

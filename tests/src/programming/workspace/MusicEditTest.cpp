@@ -56,7 +56,9 @@ TEST_F(MusicTest, EachTabListsItsSoundsAfterANarrowSpacer) {
         EXPECT_FLOAT_EQ(m->getListView()->getItem(1)->getContentSize().width, listWidth / 3.5f);
         EXPECT_TRUE(root->getChildByName("Button_2_" + std::to_string(tab))->isVisible());
         for (int other = 0; other < 3; ++other) {
-            if (other != tab) EXPECT_FALSE(root->getChildByName("Button_2_" + std::to_string(other))->isVisible());
+            if (other != tab) {
+                EXPECT_FALSE(root->getChildByName("Button_2_" + std::to_string(other))->isVisible());
+            }
         }
         EXPECT_EQ(dynamic_cast<engine::ui::Text*>(row(m, 0)->getChildByName("Text_1"))->getString(),
                   text("MusicName" + std::to_string(tabs[tab][0])));
