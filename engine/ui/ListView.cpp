@@ -40,7 +40,9 @@ void ListView::insertItem(Widget* item, size_t index) {
         log("ListView: null item");
         return;
     }
-    syncItems();
+    // Appending needs no sync: the end of the list is the end whatever stale entries it holds,
+    // and a sync per append would make building a long list quadratic.
+    if (index != kAppend) syncItems();
     ScrollView::addChild(item, item->getLocalZOrder());
     if (item->getParent() != getInnerContainer()) return;  // it had a parent already; logged
     index = std::min(index, items_.size());
@@ -48,10 +50,7 @@ void ListView::insertItem(Widget* item, size_t index) {
     requestDoLayout();
 }
 
-void ListView::pushBackCustomItem(Widget* item) {
-    syncItems();
-    insertItem(item, items_.size());
-}
+void ListView::pushBackCustomItem(Widget* item) { insertItem(item, kAppend); }
 
 void ListView::insertCustomItem(Widget* item, int index) { insertItem(item, index < 0 ? 0 : static_cast<size_t>(index)); }
 
@@ -101,13 +100,12 @@ void ListView::addChild(Node* child, int localZOrder) {
         ScrollView::addChild(child, localZOrder);
         return;
     }
-    syncItems();
     if (widget->getParent()) {
         log("ListView: \"%s\" already has a parent", widget->getName().c_str());
         return;
     }
     widget->setLocalZOrder(localZOrder);
-    insertItem(widget, items_.size());
+    insertItem(widget, kAppend);
 }
 
 void ListView::removeChild(Node* child, bool cleanup) {

@@ -74,6 +74,7 @@ protected:
 private:
     // Drops items that left the container some other way.
     void syncItems() const;
+    static constexpr size_t kAppend = static_cast<size_t>(-1);
     void insertItem(Widget* item, size_t index);
     Vec2 containerPositionForItem(int index, const Vec2& positionRatio, const Vec2& itemAnchor);
 

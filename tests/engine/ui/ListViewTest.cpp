@@ -138,6 +138,15 @@ TEST_F(ListViewTest, InsertRemoveAndItemsThatLeaveAnotherWay) {
     b->removeFromParent();  // straight from the container
     EXPECT_EQ(list->getItems(), (std::vector<Widget*>{c}));
     EXPECT_EQ(list->getIndex(b), -1);
+    // Appending after such a removal: the new row is last, the removed one is gone.
+    Layout* e = row(10, 10);
+    list->pushBackCustomItem(b);
+    c->removeFromParent();
+    list->pushBackCustomItem(e);
+    EXPECT_EQ(list->getItems(), (std::vector<Widget*>{b, e}));
+    EXPECT_EQ(list->getIndex(e), 1);
+    list->removeItem(1);
+    EXPECT_EQ(list->getItems(), (std::vector<Widget*>{b}));
 
     // A widget added as a child is an item.
     Layout* d = row(10, 10);
