@@ -40,7 +40,8 @@ bool place(HostApp& app, engine::Node* screen, const std::string& what, const st
         failure = what + ": the screen could not be made (its layout is missing or broken)";
         return false;
     }
-    scene->addChild(screen);
+    // Above whatever the run left open, as a screen opened from the top one would be.
+    scene->addChild(screen, ++CommonManager::getInstance()->dialogZOrder);
     app.log().add("share", said);
     app.log().poll();
     return true;

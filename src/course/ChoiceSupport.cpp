@@ -1,7 +1,9 @@
 #include "course/ChoiceSupport.h"
 
 #include "core/VoiceManager.h"
+#include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "ui/BaseCsbLayer.h"
@@ -26,4 +28,13 @@ void ChoiceSupport::placeX(BaseCsbLayer* layer, const std::string& name, float x
 
 void ChoiceSupport::enable(BaseCsbLayer* layer, const std::string& name, bool enabled) {
     if (auto* widget = dynamic_cast<engine::ui::Widget*>(layer->getNodeByName(name))) widget->setEnabled(enabled);
+}
+
+void ChoiceSupport::addAbove(engine::Node* opener, engine::Node* popup) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!popup || !scene) return;
+    engine::Node* screen = opener;
+    while (screen && screen->getParent() && screen->getParent() != scene) screen = screen->getParent();
+    const int z = screen && screen->getParent() == scene ? screen->getLocalZOrder() : 0;
+    scene->addChild(popup, z);
 }

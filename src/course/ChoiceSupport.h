@@ -6,7 +6,8 @@
 class BaseCsbLayer;
 namespace engine {
 class Layer;
-}
+class Node;
+}  // namespace engine
 
 // What the share card's pop-ups do alike: the dim backdrop under their layout and buttons that
 // play the key-press sound before their action.
@@ -19,6 +20,9 @@ public:
     static void onClick(BaseCsbLayer* layer, const std::string& name, std::function<void()> action, int sound = 1);
     // Moves a node of that name to x (when there is one).
     static void placeX(BaseCsbLayer* layer, const std::string& name, float x);
+    // Puts a pop-up on the running scene above the screen that opened it: at the local z-order of
+    // the opener's top-level screen (0 when it has none), so, added later, it is drawn on top.
+    static void addAbove(engine::Node* opener, engine::Node* popup);
     // Enables or disables the widget of that name (when there is one).
     static void enable(BaseCsbLayer* layer, const std::string& name, bool enabled);
 };

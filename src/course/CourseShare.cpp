@@ -69,5 +69,5 @@ void CourseShare::share() {
     if (!chooser) return;
     chooser->setTitleString("");
     chooser->setContentString(ShareCardCore::shareText(core.labelText("title"), core.labelText("time")));
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(chooser);
+    ChoiceSupport::addAbove(this, chooser);
 }

@@ -5,6 +5,7 @@
 #include "core/KelTool.h"
 #include "core/VoiceManager.h"
 #include "core/Voice_Type.h"
+#include "course/ChoiceSupport.h"
 #include "course/ShareEdit.h"
 #include "engine/base/Director.h"
 #include "engine/base/RefPtr.h"
@@ -65,7 +66,7 @@ void MyShareItem::open() {
     files->addSearchPath(files->getWritablePath() + "/course/base/" + std::to_string(courseId) + "/", true);
     if (ShareEdit* editor = ShareEdit::create()) {
         editor->initOther(courseId);
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(editor);
+        ChoiceSupport::addAbove(this, editor);
     }
     if (callBack) callBack();
 }

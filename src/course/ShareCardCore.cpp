@@ -40,11 +40,6 @@ std::function<void(Args...)> weakly(BaseCsbLayer* card, ShareCardCore* core, Act
     };
 }
 
-void addToScene(engine::Node* node) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (node && scene) scene->addChild(node);
-}
-
 std::string formatted(const char* format, int a, int b = 0, int c = 0) {
     char text[96];
     std::snprintf(text, sizeof text, format, a, b, c);
@@ -186,7 +181,7 @@ void ShareCardCore::openEntry(bool name) {
             core.showDesc();
         }
     }));
-    addToScene(box);
+    ChoiceSupport::addAbove(card_, box);
 }
 
 void ShareCardCore::openNameEntry() { openEntry(true); }
@@ -201,7 +196,7 @@ void ShareCardCore::openSexPicker() {
         core.values_.sex = sex;
         core.initSex();
     });
-    addToScene(picker);
+    ChoiceSupport::addAbove(card_, picker);
 }
 
 void ShareCardCore::openAgePicker() {
@@ -212,7 +207,7 @@ void ShareCardCore::openAgePicker() {
         core.values_.age = age;
         core.showNumbers();
     });
-    addToScene(picker);
+    ChoiceSupport::addAbove(card_, picker);
 }
 
 void ShareCardCore::openDatePicker() {
@@ -225,7 +220,7 @@ void ShareCardCore::openDatePicker() {
         core.values_.day = day;
         core.showNumbers();
     });
-    addToScene(picker);
+    ChoiceSupport::addAbove(card_, picker);
 }
 
 void ShareCardCore::openTimePicker() {
@@ -237,7 +232,7 @@ void ShareCardCore::openTimePicker() {
         core.values_.minutes = minutes;
         core.showNumbers();
     });
-    addToScene(picker);
+    ChoiceSupport::addAbove(card_, picker);
 }
 
 void ShareCardCore::openPhotoChooser() {
@@ -247,7 +242,7 @@ void ShareCardCore::openPhotoChooser() {
     chooser->callBack = weakly<bool>(card_, this, [](ShareCardCore& core, bool got) {
         if (got) core.refreshPhoto();
     });
-    addToScene(chooser);
+    ChoiceSupport::addAbove(card_, chooser);
 }
 
 std::string ShareCardCore::shareText(const std::string& title, const std::string& time) {

@@ -293,7 +293,8 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     EXPECT_TRUE(driven);
     // Its shots: the splash, the pop-ups and the dialog, the whole wide screen.
     for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
-                             "text-entry.png", "dialog.png", "editor-colour.png", "editor-slider.png"}) {
+                             "text-entry.png", "dialog.png", "editor-colour.png", "editor-slider.png",
+                             "share-card.png", "share-targets.png", "share-works.png", "share-editor.png"}) {
         EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
         PngFiles::Picture picture;
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
