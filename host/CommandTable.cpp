@@ -11,6 +11,7 @@
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
 #include "host/commands/ServerCommands.h"
+#include "host/commands/ShareCommands.h"
 #include "host/commands/WidgetCommands.h"
 
 namespace host {
@@ -47,9 +48,11 @@ CommandTable::CommandTable() {
     add(CommandFamily::Screens, ScreenCommands::table());
     add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Widgets, EditorCommands::table());
+    add(CommandFamily::Screens, ShareCommands::table());
     add(CommandFamily::Checks, CheckCommands::table());
     add(CommandFamily::Checks, WidgetCommands::checks());
     add(CommandFamily::Checks, EditorCommands::checks());
+    add(CommandFamily::Checks, ShareCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
 }

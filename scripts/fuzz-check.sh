@@ -37,6 +37,7 @@ declare -A runs=(
   [reply_readers]=200000
   [scenario_parser]=60000
   [settings_file]=150000
+  [share_photo]=500
   [sim_controller_frames]=200000
   [variable_file]=100000
   [variable_names]=600

@@ -5,6 +5,7 @@
 
 #include "android/NativeMethods.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace android {
 
@@ -96,7 +97,12 @@ void Keltool::camera(const std::string& request) {
 void Keltool::gallery(const std::string& name) {
     if (settings_.gallery == PhotoAnswer::Silent) return;
     std::string path;
-    if (settings_.gallery == PhotoAnswer::Picture) path = writePicture(settings_.galleryFolder, name);
+    if (settings_.gallery == PhotoAnswer::Picture) {
+        // The phone hands over a copy in the app's own folder, where the share card reads it.
+        const std::string folder = settings_.galleryFolder.empty() ? engine::FileUtils::getInstance()->getWritablePath()
+                                                                   : settings_.galleryFolder;
+        path = writePicture(folder, name);
+    }
     reportPhoto(path);
 }
 

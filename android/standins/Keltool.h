@@ -20,7 +20,7 @@ public:
         PhotoAnswer gallery = PhotoAnswer::Picture;
         // The bytes a photo or a pick produces; a 1x1 PNG by default.
         std::vector<uint8_t> picture = defaultPicture();
-        // Where a gallery pick is written (Java gets only the name); empty: a pick fails.
+        // Where a gallery pick is written (Java gets only the name); empty: the writable folder.
         std::string galleryFolder;
         std::string appVersion = "1.0.0";
         // What checkUpdate finds: nothing, a store update (updateToast) or a package (showDialog).

@@ -65,7 +65,10 @@ void ListView::removeItem(int index) {
     removeChild(items_[static_cast<size_t>(index)].get(), true);
 }
 
-void ListView::removeAllItems() { removeAllChildren(); }
+void ListView::removeAllItems() {
+    removeAllChildren();
+    toStartOnLayout_ = true;
+}
 
 Widget* ListView::getItem(int index) const {
     syncItems();
@@ -161,6 +164,12 @@ void ListView::forceDoLayout() {
     if (isScheduled(kLayoutKey)) unschedule(kLayoutKey);
     syncItems();
     layoutItems();
+    if (toStartOnLayout_) {
+        toStartOnLayout_ = false;
+        const bool vertical = getDirection() != Direction::HORIZONTAL;
+        const Vec2& at = getInnerContainerPosition();
+        moveContainerTo(vertical ? Vec2(at.x, minPosition().y) : Vec2(0.0f, at.y));
+    }
 }
 
 void ListView::layoutItems() {

@@ -33,6 +33,7 @@ public:
     void removeLastItem();
     // Out-of-range indexes do nothing.
     void removeItem(int index);
+    // The next layout puts the list at its start (top, or left end).
     void removeAllItems();
     Widget* getItem(int index) const;
     std::vector<Widget*> getItems() const;
@@ -83,6 +84,7 @@ private:
     float itemsMargin_ = 0.0f;
     float scrollDuration_ = 1.0f;
     bool layoutDirty_ = false;
+    bool toStartOnLayout_ = false;
 };
 
 }  // namespace engine::ui

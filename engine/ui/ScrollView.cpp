@@ -181,16 +181,33 @@ void ScrollView::startAutoScroll(const Vec2& target, float time, bool attenuated
     autoTime_ = time;
     autoStart_ = inner_->getPosition();
     autoTarget_ = clamped;
-    scheduleUpdate();
+    refreshSchedule();
 }
 
 void ScrollView::stopAutoScroll() {
-    if (!autoScrolling_) return;
+    if (!autoScrolling_ && !flinging_) return;
     autoScrolling_ = false;
-    unscheduleUpdate();
+    flinging_ = false;
+    refreshSchedule();
+}
+
+void ScrollView::refreshSchedule() {
+    const bool needed = autoScrolling_ || flinging_ || tracking_;
+    if (needed == updateScheduled_) return;
+    updateScheduled_ = needed;
+    if (needed) {
+        scheduleUpdate();
+    } else {
+        unscheduleUpdate();
+    }
 }
 
 void ScrollView::update(float dt) {
+    clock_ += dt;
+    if (flinging_) {
+        stepFling(dt);
+        return;
+    }
     if (!autoScrolling_) return;
     autoElapsed_ += dt;
     float t = std::min(1.0f, autoElapsed_ / autoTime_);
@@ -246,6 +263,9 @@ bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     dragOffset_ = Vec2::ZERO;
     dragDistance_ = 0.0f;
     dragged_ = false;
+    samples_.clear();
+    samples_.push_back({clock_, dragOffset_});
+    refreshSchedule();
     return true;
 }
 
@@ -258,6 +278,9 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     lastTouch_ = point;
     dragOffset_ += delta;
     dragDistance_ += delta.length();
+    // Only the last window matters for the release speed; one sample older than it is its base.
+    while (samples_.size() > 1 && samples_[1].time <= clock_ - kFlingWindow) samples_.erase(samples_.begin());
+    samples_.push_back({clock_, dragOffset_});
     if (!dragged_ && dragDistance_ > kClickCancelDistance) {
         dragged_ = true;
         raise(EventType::SCROLLING_BEGAN);
@@ -291,7 +314,46 @@ void ScrollView::finishTouch() {
     bool wasDrag = dragged_;
     dragged_ = false;
     if (wasDrag) raise(EventType::SCROLLING_ENDED);
+    if (wasDrag && inertiaEnabled_) startFling();
+    refreshSchedule();
     onDragEnded();
+}
+
+void ScrollView::startFling() {
+    if (samples_.empty()) return;
+    // The base is the last sample at or before the window's start, else the touch's first one.
+    const float from = clock_ - kFlingWindow;
+    const DragSample* base = &samples_.front();
+    for (const DragSample& sample : samples_) {
+        if (sample.time > from) break;
+        base = &sample;
+    }
+    const DragSample& last = samples_.back();
+    const float span = last.time - base->time;
+    // A finger held still through the window, or moves all in one frame, give no speed.
+    if (last.time <= from || !(span > 0.0f)) return;
+    const Vec2 velocity = (last.offset - base->offset) * (1.0f / span);
+    const float speed = velocity.length();
+    if (!(speed > kFlingThreshold)) return;
+    flinging_ = true;
+    flingSpeed_ = speed;
+    flingDirection_ = velocity * (1.0f / speed);
+    refreshSchedule();
+}
+
+void ScrollView::stepFling(float dt) {
+    const float next = std::max(0.0f, flingSpeed_ - kFlingDeceleration * dt);
+    // The distance of a constant deceleration over the step, ending early where the speed is spent.
+    const float moving = flingSpeed_ > 0.0f ? std::min(dt, flingSpeed_ / kFlingDeceleration) : 0.0f;
+    const float distance = (flingSpeed_ + next) * 0.5f * moving;
+    flingSpeed_ = next;
+    const Vec2 wanted = inner_->getPosition() + flingDirection_ * distance;
+    moveContainerTo(wanted);
+    const bool atEnd = clampPosition(wanted) != wanted;
+    if (next > 0.0f && !atEnd) return;
+    flinging_ = false;
+    refreshSchedule();
+    raise(EventType::AUTOSCROLL_ENDED);
 }
 
 }  // namespace engine::ui

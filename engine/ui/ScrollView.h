@@ -20,14 +20,24 @@ namespace engine::ui {
 // (getChildren, getChildByName, getChildByTag) answer for the inner container's children.
 // The container's position is its lower-left corner in the view: x runs from
 // view width - inner width (right end shown) to 0 (left end), y from view height - inner height
-// (top shown) to 0 (bottom shown). It never leaves those bounds (there is no bounce and no inertia;
-// both switches are only recorded). A new container starts with its top-left corner at the view's
-// top left, and resizing the container keeps its top edge where it was.
+// (top shown) to 0 (bottom shown). It never leaves those bounds (there is no bounce; that switch is
+// only recorded). A new container starts with its top-left corner at the view's top left, and
+// resizing the container keeps its top edge where it was.
 //
 // Touch-enabled and swallowing. A drag moves the container by the finger's movement in the view's
 // own space, along the scroll direction. Once the finger has moved more than kClickCancelDistance
 // along it, the touch counts as a drag and widgets inside end it cancelled instead of clicked.
 // Animated scrolls run on the frame clock (update); a new touch stops them.
+//
+// Inertia (when enabled): the release speed is the finger's movement over the last kFlingWindow
+// seconds of the frame clock divided by the time it took; above kFlingThreshold the container
+// glides on, slowing by kFlingDeceleration, and stops where the speed reaches zero or at an end
+// (no bounce). A fling ends with AUTOSCROLL_ENDED, as an animated scroll does; a drag released
+// slower, or moved all within one frame, stops where it is without that event.
+//
+// Events: SCROLLING for each drag step that moves the container; CONTAINER_MOVED for every move
+// (drags, flings, animated scrolls and jumps); AUTOSCROLL_ENDED when a fling or an animated scroll
+// has finished.
 //
 // Percentages: vertical 0 is the top, 100 the bottom; horizontal 0 is the left, 100 the right.
 class ScrollView : public Layout {
@@ -50,6 +60,9 @@ public:
     };
     using ScrollCallback = std::function<void(Ref*, EventType)>;
     static constexpr float kClickCancelDistance = 20.0f;
+    static constexpr float kFlingWindow = 0.1f;           // seconds
+    static constexpr float kFlingThreshold = 300.0f;      // design units per second
+    static constexpr float kFlingDeceleration = 4000.0f;  // design units per second squared
 
     static ScrollView* create();
     ScrollView();
@@ -87,18 +100,20 @@ public:
     void scrollToPercentVertical(float percent, float time, bool attenuated);
     void scrollToPercentHorizontal(float percent, float time, bool attenuated);
     void scrollToPercentBothDirection(const Vec2& percent, float time, bool attenuated);
-    bool isAutoScrolling() const { return autoScrolling_; }
+    // Animated scrolls and flings.
+    bool isAutoScrolling() const { return autoScrolling_ || flinging_; }
     void stopAutoScroll();
     float getScrolledPercentVertical() const;
     float getScrolledPercentHorizontal() const;
     // Whether the current touch has become a drag.
     bool isDragging() const { return dragged_; }
 
+    void setInertiaScrollEnabled(bool enabled) { inertiaEnabled_ = enabled; }
+    bool isInertiaScrollEnabled() const { return inertiaEnabled_; }
+
     // --- recorded switches
     void setBounceEnabled(bool enabled) { bounceEnabled_ = enabled; }
     bool isBounceEnabled() const { return bounceEnabled_; }
-    void setInertiaScrollEnabled(bool enabled) { inertiaEnabled_ = enabled; }
-    bool isInertiaScrollEnabled() const { return inertiaEnabled_; }
     void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
     void setScrollBarWidth(float width) { scrollBarWidth_ = width; }
@@ -153,7 +168,15 @@ protected:
     Vec2 filterByDirection(const Vec2& delta) const;
 
 private:
+    struct DragSample {
+        float time;
+        Vec2 offset;
+    };
     void finishTouch();
+    void startFling();
+    void stepFling(float dt);
+    // Keeps update scheduled while a touch, an animated scroll or a fling needs the frame clock.
+    void refreshSchedule();
 
     Layout* inner_ = nullptr;  // a child, owned by the tree
     Direction direction_ = Direction::VERTICAL;
@@ -164,6 +187,13 @@ private:
     Vec2 dragOffset_;
     float dragDistance_ = 0.0f;
     bool dragged_ = false;
+    float clock_ = 0.0f;  // frame time seen while scheduled
+    bool updateScheduled_ = false;
+    std::vector<DragSample> samples_;
+
+    bool flinging_ = false;
+    Vec2 flingDirection_;
+    float flingSpeed_ = 0.0f;
 
     bool autoScrolling_ = false;
     bool autoAttenuated_ = false;

@@ -59,7 +59,7 @@ CourseStageInfo CourseManager::getCourseStage(int courseId) {
     return stage;
 }
 
-void CourseManager::saveEditShare(int courseId, const CourseShareData& card) {
+bool CourseManager::saveEditShare(int courseId, const CourseShareData& card) {
     bool found = false;
     for (CourseStageInfo& stage : stageInfoList_) {
         if (stage.courseId == courseId) {
@@ -76,7 +76,7 @@ void CourseManager::saveEditShare(int courseId, const CourseShareData& card) {
         stage.shareData = card;
         stageInfoList_.push_back(stage);
     }
-    CourseTool::saveCourseInfo();
+    return CourseTool::saveCourseInfo();
 }
 
 CourseBookItemInfo CourseManager::getCourseBookItem(std::string id) {

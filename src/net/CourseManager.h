@@ -40,8 +40,9 @@ public:
 
     // The course's stage; a course without one gets a default record appended (not yet written).
     CourseStageInfo getCourseStage(int courseId);
-    // Stores the card with stage 4 and rewrites the stage file.
-    void saveEditShare(int courseId, const CourseShareData& card);
+    // Stores the card with stage 4 and rewrites the stage file; false when the file could not be
+    // written (the record in memory has changed all the same).
+    bool saveEditShare(int courseId, const CourseShareData& card);
     // A part looked up in the electronics list, then the building list; not found: the id with an
     // empty name.
     CourseBookItemInfo getCourseBookItem(std::string id);

@@ -21,8 +21,8 @@ void CourseTool::initCourseInfo() {
     CourseManager::getInstance()->setStageInfoList(stagesFromValues(values));
 }
 
-void CourseTool::saveCourseInfo() {
-    FileUtils::getInstance()->writeValueVectorToFile(stagesToValues(CourseManager::getInstance()->getStageInfoList()),
+bool CourseTool::saveCourseInfo() {
+    return FileUtils::getInstance()->writeValueVectorToFile(stagesToValues(CourseManager::getInstance()->getStageInfoList()),
                                                      stageFilePath());
 }
 

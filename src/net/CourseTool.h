@@ -24,8 +24,8 @@ public:
 
     // Replaces the stage list with the stage file's records (an empty list when it is missing).
     static void initCourseInfo();
-    // Writes the whole stage list; a failed write is not reported.
-    static void saveCourseInfo();
+    // Writes the whole stage list whole; false when the file could not be written.
+    static bool saveCourseInfo();
     // Appends the catalogue file's entries to the catalogue, when the file exists.
     static void initCourseListInfo();
     // Writes the whole catalogue; a failed write is not reported.

@@ -293,8 +293,24 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     EXPECT_TRUE(driven);
     // Its shots: the splash, the pop-ups and the dialog, the whole wide screen.
     for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
-                             "text-entry.png", "dialog.png", "editor-colour.png", "editor-slider.png"}) {
+                             "text-entry.png", "dialog.png", "editor-colour.png", "editor-slider.png",
+                             "share-card.png", "share-targets.png", "share-works.png", "share-editor.png"}) {
         EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
+        PngFiles::Picture picture;
+        EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
+    }
+    std::filesystem::remove_all(shots);
+}
+
+TEST_F(WholeAppScenarioTest, TheShareScenarioFillsSavesAndSharesACard) {
+    start(true, testing_support::TempFolder::make("orrin-share-shots"));
+    EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/share.txt"), 0) << out.str();
+    for (const char* line : {"] share card 1 editing\n", "] share card 1 saved\n", "] share works list\n",
+                             "] share editor 1 saved\n", "] call sdk_utils/ShareSDKUtils.share("}) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
+    for (const char* file : {"age.png", "date.png", "time.png", "photo-choice.png", "card-editing.png", "card-saved.png",
+                             "share-chooser.png", "works.png", "editor.png"}) {
         PngFiles::Picture picture;
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
     }

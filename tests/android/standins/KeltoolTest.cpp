@@ -8,6 +8,7 @@
 #include "android/JniHelper.h"
 #include "android/NativeCallbacks.h"
 #include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
 
 using android::JavaLayer;
 using android::JniHelper;
@@ -86,13 +87,19 @@ TEST_F(KeltoolTest, CancelledOrUnplaceablePhotosReportAnEmptyPath) {
     EXPECT_EQ(results.size(), 5u);
 }
 
-TEST_F(KeltoolTest, GalleryPicksGoToItsFolderOrFail) {
+TEST_F(KeltoolTest, GalleryPicksGoToItsFolderOrTheWritableFolder) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    files->setWritablePath(folder() + "app/");
+    fs::create_directories(dir / "app");
     call("gallery", "pick.png");
     stand().settings().galleryFolder = dir.string();
     call("gallery", "pick.png");
     frame();
-    EXPECT_EQ(results, (std::vector<std::string>{"", folder() + "pick.png"}));
+    files->setWritablePath(writable);
+    EXPECT_EQ(results, (std::vector<std::string>{folder() + "app/pick.png", folder() + "pick.png"}));
     EXPECT_TRUE(fs::exists(dir / "pick.png"));
+    EXPECT_TRUE(fs::exists(dir / "app" / "pick.png"));
 }
 
 TEST_F(KeltoolTest, UpdateCheckAnswersAsConfigured) {

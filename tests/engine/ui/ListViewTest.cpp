@@ -121,6 +121,33 @@ TEST_F(ListViewTest, LayoutWaitsForTheNextFrameOrAJump) {
     EXPECT_EQ(a->getPosition(), Vec2(0, 400));
 }
 
+TEST_F(ListViewTest, RemovingAllItemsPutsTheNextLayoutAtTheStart) {
+    for (ScrollView::Direction direction : {ScrollView::Direction::VERTICAL, ScrollView::Direction::HORIZONTAL}) {
+        const bool vertical = direction == ScrollView::Direction::VERTICAL;
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        list->removeAllItems();
+        list->setDirection(direction);
+        for (int i = 0; i < 5; ++i) list->pushBackCustomItem(row(300, 400));
+        if (vertical) {
+            list->jumpToBottom();
+        } else {
+            list->jumpToRight();
+        }
+        const Vec2 start = vertical ? Vec2(0, -1600) : Vec2(0, 0);
+        EXPECT_NE(list->getInnerContainerPosition(), start);
+        // Without removing, a rebuilt list of the same size stays where it was scrolled.
+        list->removeLastItem();
+        list->pushBackCustomItem(row(300, 400));
+        frames.step();
+        EXPECT_NE(list->getInnerContainerPosition(), start);
+
+        list->removeAllItems();
+        for (int i = 0; i < 5; ++i) list->pushBackCustomItem(row(300, 400));
+        frames.step();
+        EXPECT_EQ(list->getInnerContainerPosition(), start);
+    }
+}
+
 TEST_F(ListViewTest, InsertRemoveAndItemsThatLeaveAnotherWay) {
     Layout* a = row(10, 10);
     Layout* b = row(10, 10);

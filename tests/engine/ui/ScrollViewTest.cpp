@@ -155,3 +155,66 @@ TEST_F(ScrollViewTest, ChildrenScrolledOutOfTheViewTakeNoTouches) {
     touches.tap(Vec2(250, 50));
     EXPECT_EQ(clicks, 1);
 }
+
+// A finger pressed at (200, 200), moved by `step` each frame for `frames` frames, optionally held
+// still for `hold` frames, then lifted. The container starts at -600 (top shown).
+TEST_F(ScrollViewTest, QuickDragsFlingOnTheFrameClockAndStopAtAnEnd) {
+    struct Case {
+        const char* name;
+        float step;
+        int moves;
+        int hold;
+        bool inertia;
+        float y;      // where the container comes to rest
+        bool flung;   // whether the release ended in AUTOSCROLL_ENDED
+    };
+    // Release speed 64 × step per second; a fling travels speed² / (2 × 4000).
+    const Case cases[] = {
+        {"quick drag glides on", 10, 5, 0, true, -600 + 50 + 51.2f, true},
+        {"slow drag stops at the finger", 4, 5, 0, true, -600 + 20, false},
+        {"finger held still before the release", 10, 5, 7, true, -600 + 50, false},
+        {"inertia switched off", 10, 5, 0, false, -600 + 50, false},
+        {"fast fling stops at the bottom end", 40, 5, 0, true, 0, true},
+        {"down the list, measured over the last tenth only", -10, 12, 0, true, -300 - 120 - 51.2f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->jumpToTop();
+        if (c.step < 0) view->jumpToPercentVertical(50);  // -300, room to go down
+        view->setInertiaScrollEnabled(c.inertia);
+        events.clear();
+        Vec2 at(200, 200);
+        touches.down(0, at);
+        for (int i = 0; i < c.moves; ++i) {
+            frames.step();
+            at.y += c.step;
+            touches.move(0, at);
+        }
+        frames.step(c.hold);
+        touches.up(0, at);
+        frames.step(64 * 3);
+        EXPECT_NEAR(y(), c.y, 0.01f);
+        EXPECT_FALSE(view->isAutoScrolling());
+        EXPECT_EQ(count(ScrollView::EventType::AUTOSCROLL_ENDED), c.flung ? 1u : 0u);
+    }
+}
+
+TEST_F(ScrollViewTest, ATouchStopsAFlingWithoutEndingIt) {
+    Vec2 at(200, 200);
+    touches.down(0, at);
+    for (int i = 0; i < 5; ++i) {
+        frames.step();
+        at.y += 10;
+        touches.move(0, at);
+    }
+    touches.up(0, at);
+    frames.step(2);
+    EXPECT_TRUE(view->isAutoScrolling());
+    events.clear();
+    touches.down(1, Vec2(300, 300));
+    const float stopped = y();
+    frames.step(32);
+    EXPECT_EQ(y(), stopped);
+    EXPECT_EQ(count(ScrollView::EventType::AUTOSCROLL_ENDED), 0u);
+    EXPECT_LT(stopped, -600 + 50 + 51.2f);
+}
