@@ -12,8 +12,40 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
+uint32_t ActionManager::takeSlot() {
+    if (!freeSlots_.empty()) {
+        uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
+    }
+    if ((slotCount_ >> kChunkBits) == chunks_.size()) chunks_.emplace_back(new Track[1u << kChunkBits]);
+    track(slotCount_).slot = slotCount_;
+    return slotCount_++;
+}
+
+void ActionManager::link(uint32_t slot, Node* target) {
+    Track& t = track(slot);
+    t.previousOnTarget = target->lastAction_;
+    t.nextOnTarget = kNone;
+    if (target->lastAction_ != kNone) {
+        track(target->lastAction_).nextOnTarget = slot;
+    } else {
+        target->firstAction_ = slot;
+    }
+    target->lastAction_ = slot;
+}
+
+void ActionManager::unlink(uint32_t slot, Node* target) {
+    Track& t = track(slot);
+    (t.previousOnTarget != kNone ? track(t.previousOnTarget).nextOnTarget : target->firstAction_) = t.nextOnTarget;
+    (t.nextOnTarget != kNone ? track(t.nextOnTarget).previousOnTarget : target->lastAction_) = t.previousOnTarget;
+    t.previousOnTarget = t.nextOnTarget = kNone;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // Removed actions wait in the run order until a compaction; keep them from piling up.
+    if (!updating_ && removedInOrder_ > order_.size() / 2) compact();
     if (action->getTarget()) {
         log("ActionManager::addAction: the action is already running; clone it to run it twice");
         return;
@@ -23,41 +55,64 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->actionsPaused_ = paused;
     }
     action->retain();
-    action->addedInStep_ = updating_ ? stepSerial_ : 0;
-    entries_.push_back({target, action});
-    action->startWithTarget(target);
+    uint32_t slot = takeSlot();
+    Track& t = track(slot);
+    t.action = action;
+    t.live = true;
+    link(slot, target);
+    order_.push_back(&t);
+    ++running_;
+    t.program.build(action);
+    t.program.start(target);
 }
 
-void ActionManager::removeEntry(size_t index, bool keepTargetReference) {
-    Entry& entry = entries_[index];
-    Action* action = entry.action;
-    if (!action) return;
-    Node* target = entry.target;
-    entry.action = nullptr;
-    needsCompact_ = true;
+void ActionManager::remove(Track& t, bool keepTargetReference) {
+    if (!t.live) return;
+    t.live = false;
+    --running_;
+    ++removedInOrder_;
+    Node* target = t.program.getTarget();
+    unlink(t.slot, target);
     if (--target->actionCount_ == 0 && !keepTargetReference) target->autorelease();
-    action->stop();
+    t.program.stop();
+    if (updating_) {
+        letGoAfterStep_.push_back(&t);
+    } else {
+        letGo(t);
+    }
+}
+
+void ActionManager::letGo(Track& t) {
+    t.program.clear();
+    Action* action = t.action;
+    t.action = nullptr;
     action->release();
 }
 
 template <class Match>
 void ActionManager::removeMatching(Node* target, Match&& match, bool all) {
-    if (!target || target->actionCount_ == 0) return;
-    for (size_t i = 0; i < entries_.size() && target->actionCount_ > 0; ++i) {
-        const Entry& entry = entries_[i];
-        if (entry.target != target || !entry.action || !match(entry.action)) continue;
-        removeEntry(i, false);
+    if (!target) return;
+    // A removal stops an action, and that may remove others: start over from the first each time.
+    for (uint32_t slot = target->firstAction_; slot != kNone;) {
+        Track& t = track(slot);
+        if (!match(t.action)) {
+            slot = t.nextOnTarget;
+            continue;
+        }
+        remove(t, false);
         if (!all) return;
+        slot = target->firstAction_;
     }
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < entries_.size(); ++i) removeEntry(i, false);
+    for (size_t i = 0; i < order_.size(); ++i) remove(*order_[i], false);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    removeMatching(target, [](const Action*) { return true; }, true);
+    if (!target) return;
+    while (target->firstAction_ != kNone) remove(track(target->firstAction_), false);
 }
 
 void ActionManager::removeActionFromTarget(const Action* action, Node* target) {
@@ -74,16 +129,14 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    if (!target || target->actionCount_ == 0) return;
-    for (size_t i = 0; i < entries_.size() && target->actionCount_ > 0; ++i) {
-        if (entries_[i].target == target && entries_[i].action) removeEntry(i, true);
-    }
+    if (!target) return;
+    while (target->firstAction_ != kNone) remove(track(target->firstAction_), true);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (!target || target->actionCount_ == 0) return nullptr;
-    for (const Entry& entry : entries_) {
-        if (entry.target == target && entry.action && entry.action->getTag() == tag) return entry.action;
+    if (!target) return nullptr;
+    for (uint32_t slot = target->firstAction_; slot != kNone; slot = track(slot).nextOnTarget) {
+        if (track(slot).action->getTag() == tag) return track(slot).action;
     }
     return nullptr;
 }
@@ -93,21 +146,20 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const {
-    if (!target || target->actionCount_ == 0) return 0;
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [target, tag](const Entry& e) {
-        return e.target == target && e.action && e.action->getTag() == tag;
-    }));
-}
-
-size_t ActionManager::getNumberOfRunningActions() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.action != nullptr; }));
+    size_t count = 0;
+    if (!target) return count;
+    for (uint32_t slot = target->firstAction_; slot != kNone; slot = track(slot).nextOnTarget) {
+        if (track(slot).action->getTag() == tag) ++count;
+    }
+    return count;
 }
 
 bool ActionManager::isActionRunning(const Action* action, const Node* target) const {
-    if (!action || !target || target->actionCount_ == 0) return false;
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [action, target](const Entry& e) { return e.action == action && e.target == target; });
+    if (!action || !target) return false;
+    for (uint32_t slot = target->firstAction_; slot != kNone; slot = track(slot).nextOnTarget) {
+        if (track(slot).action == action) return true;
+    }
+    return false;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -121,36 +173,38 @@ void ActionManager::resumeTarget(Node* target) {
 bool ActionManager::isTargetPaused(const Node* target) const { return target && target->actionsPaused_; }
 
 void ActionManager::update(float dt) {
+    if (removedInOrder_ > 0) compact();
     updating_ = true;
-    // 0 marks actions added outside a step, so the serial skips it when it wraps.
-    if (++stepSerial_ == 0) stepSerial_ = 1;
-    // Entries are only appended or nulled while updating, so indexes stay valid.
-    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
-        if (i + 4 < n) {
-            // The nodes and actions are scattered over the heap: ask for them a few steps ahead.
-            __builtin_prefetch(entries_[i + 4].action);
-            __builtin_prefetch(entries_[i + 4].target);
-        }
-        const Entry entry = entries_[i];
-        Action* action = entry.action;
-        if (!action || action->addedInStep_ == stepSerial_) continue;
-        Node* target = entry.target;
-        if (target->actionsPaused_) continue;
-        target->retain();
-        action->retain();
-        action->step(dt);
-        if (entries_[i].action == action && action->isDone()) removeEntry(i, false);
-        action->release();
-        target->release();
+    // Tracks never move, and those added during the step lie beyond n. The nodes are scattered
+    // over the heap: ask for them a few tracks ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = order_.size();
+    auto stepTrack = [this, dt](Track& t) {
+        // A removed track's node may be gone (deleted by hand): look at it only when live.
+        if (!t.live || t.program.getTarget()->actionsPaused_) return;
+        if (t.program.stepRunning(dt) && t.live) remove(t, false);
+    };
+    size_t i = 0;
+    for (; i + kAhead < n; ++i) {
+        __builtin_prefetch(order_[i + kAhead]->program.getTarget());
+        stepTrack(*order_[i]);
     }
+    for (; i < n; ++i) stepTrack(*order_[i]);
     updating_ = false;
-    if (needsCompact_) compact();
+    for (Track* t : letGoAfterStep_) letGo(*t);
+    letGoAfterStep_.clear();
+    if (removedInOrder_ > 0) compact();
 }
 
 void ActionManager::compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),
-                   entries_.end());
-    needsCompact_ = false;
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [this](const Track* t) {
+                                    if (t->live) return false;
+                                    freeSlots_.push_back(t->slot);
+                                    return true;
+                                }),
+                 order_.end());
+    removedInOrder_ = 0;
 }
 
 }  // namespace engine

@@ -1,0 +1,492 @@
+#include "engine/action/ActionProgram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <typeinfo>
+
+#include "engine/action/DelayTime.h"
+#include "engine/action/FadeIn.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/Sequence.h"
+#include "engine/action/Spawn.h"
+
+namespace engine {
+
+namespace {
+
+// A progress times a duration may land a hair below a boundary that the elapsed time reached.
+bool reached(float now, float end) { return now >= end - 1.0e-6f * std::max(1.0f, std::fabs(end)); }
+
+}  // namespace
+
+// The progress of a part that has run for `time`.
+float ActionProgram::progressOf(const Record& part, float time) {
+    return part.duration > 0.0f ? std::max(0.0f, time * part.inverse) : 1.0f;
+}
+
+ActionProgram::~ActionProgram() { clear(); }
+
+// ---------------------------------------------------------------- building
+
+void ActionProgram::build(Action* action, bool selfDriven) {
+    clear();
+    if (!action) return;
+    std::vector<Record> records;
+    add(action, records);
+    count_ = static_cast<uint32_t>(records.size());
+    if (count_ == 1) {
+        single_ = records[0];
+        records_ = &single_;
+    } else {
+        many_.reset(new Record[count_]);
+        std::copy(records.begin(), records.end(), many_.get());
+        records_ = many_.get();
+    }
+    selfDriven_ = selfDriven;
+}
+
+template <class Parts>
+uint32_t ActionProgram::addParts(const Parts& parts, std::vector<Record>& out) {
+    uint32_t first = 0;
+    uint32_t previous = 0;
+    for (const auto& part : parts) {
+        uint32_t index = add(part.action, out);
+        Record& r = out[index];
+        r.begin = part.start;
+        float end = r.begin + r.duration;
+        r.reach = end - 1.0e-6f * std::max(1.0f, std::fabs(end));
+        if (previous) {
+            out[previous].next = index;
+        } else {
+            first = index;
+        }
+        previous = index;
+    }
+    return first;
+}
+
+template <class Kind, class State>
+void ActionProgram::copyState(State& into, const Action* from) {
+    new (&into) State(static_cast<const Kind*>(from)->state_);
+}
+
+uint32_t ActionProgram::add(Action* action, std::vector<Record>& out) {
+    const uint32_t index = static_cast<uint32_t>(out.size());
+    out.emplace_back();
+    Record record;
+    record.action = action;
+    if (auto* timed = dynamic_cast<FiniteTimeAction*>(action)) record.duration = timed->getDuration();
+    record.inverse = record.duration > 0.0f ? 1.0f / record.duration : 0.0f;
+
+    // Exact types only: a subclass may have changed what a step does.
+    const std::type_info& type = typeid(*action);
+    struct Part {
+        Action* action;
+        float start;
+    };
+    std::vector<Part> parts;
+    if (type == typeid(MoveBy)) {
+        record.kind = Kind::MOVE_BY;
+        copyState<MoveBy>(record.data.moveBy, action);
+    } else if (type == typeid(MoveTo)) {
+        record.kind = Kind::MOVE_TO;
+        copyState<MoveTo>(record.data.moveTo, action);
+    } else if (type == typeid(RotateBy)) {
+        record.kind = Kind::ROTATE_BY;
+        copyState<RotateBy>(record.data.rotateBy, action);
+    } else if (type == typeid(RotateTo)) {
+        record.kind = Kind::ROTATE_TO;
+        copyState<RotateTo>(record.data.rotateTo, action);
+    } else if (type == typeid(ScaleBy)) {
+        record.kind = Kind::SCALE_BY;
+        copyState<ScaleBy>(record.data.scaleBy, action);
+    } else if (type == typeid(ScaleTo)) {
+        record.kind = Kind::SCALE_TO;
+        copyState<ScaleTo>(record.data.scaleTo, action);
+    } else if (type == typeid(FadeTo) || type == typeid(FadeIn) || type == typeid(FadeOut)) {
+        record.kind = Kind::FADE_TO;
+        copyState<FadeTo>(record.data.fadeTo, action);
+    } else if (type == typeid(TintTo)) {
+        record.kind = Kind::TINT_TO;
+        copyState<TintTo>(record.data.tintTo, action);
+    } else if (type == typeid(JumpBy)) {
+        record.kind = Kind::JUMP_BY;
+        copyState<JumpBy>(record.data.jumpBy, action);
+    } else if (type == typeid(DelayTime)) {
+        record.kind = Kind::DELAY;
+    } else if (type == typeid(Sequence)) {
+        record.kind = Kind::SEQUENCE;
+        const auto& starts = static_cast<Sequence*>(action)->starts_;
+        const auto& steps = static_cast<Sequence*>(action)->parts_;
+        for (size_t k = 0; k < steps.size(); ++k) parts.push_back({steps[k], starts[k]});
+    } else if (type == typeid(Spawn)) {
+        record.kind = Kind::SPAWN;
+        for (FiniteTimeAction* part : static_cast<Spawn*>(action)->parts_) parts.push_back({part, 0.0f});
+    } else if (type == typeid(Repeat)) {
+        record.kind = Kind::REPEAT;
+        auto* repeat = static_cast<Repeat*>(action);
+        record.data.repeat = {repeat->times_, 0};
+        parts.push_back({repeat->parts_.front(), 0.0f});
+    } else if (type == typeid(RepeatForever)) {
+        record.kind = Kind::REPEAT_FOREVER;
+        parts.push_back({static_cast<RepeatForever*>(action)->parts_.front(), 0.0f});
+    } else if (type == typeid(EaseAction)) {
+        record.kind = Kind::EASE;
+        auto* ease = static_cast<EaseAction*>(action);
+        record.data.ease = {ease->curve_, ease->parameter_};
+        parts.push_back({ease->parts_.front(), 0.0f});
+    } else if (dynamic_cast<ActionInterval*>(action)) {
+        record.flags = kInterval;
+    }
+    out[index] = record;
+    if (!parts.empty()) {
+        uint32_t first = addParts(parts, out);
+        out[index].child = first;
+    }
+    return index;
+}
+
+// Stopping detaches every record that was attached, so the actions are not touched after this.
+void ActionProgram::clear() {
+    stop();
+    many_.reset();
+    records_ = &single_;
+    count_ = 0;
+    target_ = nullptr;
+    selfDriven_ = false;
+    findLeafUnderWay();
+}
+
+// ---------------------------------------------------------------- running
+
+void ActionProgram::start(Node* target) {
+    if (count_ == 0) return;
+    target_ = target;
+    running_ = true;
+    startAt(0);
+    findLeafUnderWay();
+}
+
+void ActionProgram::update(float t) {
+    if (!running_) return;
+    leaveLeafUnderWay();
+    updateAt(0, t);
+}
+
+void ActionProgram::stop() {
+    if (!running_) return;
+    leaveLeafUnderWay();
+    running_ = false;
+    stopAt(0);
+}
+
+// While a record runs, its action reads its state from here and knows its target.
+void ActionProgram::attach(uint32_t i) {
+    if (selfDriven_ && i == 0) return;
+    Action* action = records_[i].action;
+    action->target_ = target_;
+    action->originalTarget_ = target_;
+    action->runProgram_ = this;
+    action->runSlot_ = i;
+}
+
+// When it stops, the action keeps what it would have had running on its own.
+void ActionProgram::detach(uint32_t i) {
+    if (selfDriven_ && i == 0) return;
+    const Record& record = records_[i];
+    auto* action = static_cast<ActionInterval*>(record.action);
+    action->target_ = nullptr;
+    action->elapsed_ = record.elapsed;
+    action->done_ = record.done;
+    if (action->runProgram_ == this && action->runSlot_ == i) action->runProgram_ = nullptr;
+}
+
+void ActionProgram::startAt(uint32_t i) {
+    Record& r = records_[i];
+    if (r.kind == Kind::CUSTOM) {
+        r.action->startWithTarget(target_);
+        return;
+    }
+    r.elapsed = 0.0f;
+    r.done = false;
+    r.flags &= static_cast<uint8_t>(~kStarted);
+    attach(i);
+    switch (r.kind) {
+        case Kind::MOVE_BY: r.data.moveBy.begin(*target_); break;
+        case Kind::MOVE_TO: r.data.moveTo.begin(*target_); break;
+        case Kind::ROTATE_BY: r.data.rotateBy.begin(*target_); break;
+        case Kind::ROTATE_TO: r.data.rotateTo.begin(*target_); break;
+        case Kind::SCALE_BY: r.data.scaleBy.begin(*target_); break;
+        case Kind::SCALE_TO: r.data.scaleTo.begin(*target_); break;
+        case Kind::FADE_TO: r.data.fadeTo.begin(*target_); break;
+        case Kind::TINT_TO: r.data.tintTo.begin(*target_); break;
+        case Kind::JUMP_BY: r.data.jumpBy.begin(*target_); break;
+        case Kind::SEQUENCE: r.data.current = r.child; break;
+        case Kind::REPEAT: r.data.repeat.round = 0; break;
+        case Kind::SPAWN:
+            for (uint32_t c = r.child; c; c = records_[c].next) records_[c].flags &= static_cast<uint8_t>(~kFinished);
+            for (uint32_t c = r.child; c && running_; c = records_[c].next) startAt(c);
+            break;
+        case Kind::REPEAT_FOREVER:
+        case Kind::EASE: startAt(r.child); break;
+        case Kind::DELAY:
+        case Kind::CUSTOM: break;
+    }
+}
+
+void ActionProgram::descend(uint32_t i, float t) {
+    // Down through the composites that only hand a progress on, as they do in most frames.
+    for (;;) {
+        Record& r = records_[i];
+        switch (r.kind) {
+            case Kind::SEQUENCE: {
+                if (!(r.flags & kStarted) || t >= 1.0f) break;
+                const Record& step = records_[r.data.current];
+                const float now = t * r.duration;
+                if (now >= step.reach) break;
+                i = r.data.current;
+                t = progressOf(step, now - step.begin);
+                continue;
+            }
+            case Kind::REPEAT: {
+                const Record& inner = records_[r.child];
+                if (!(r.flags & kStarted) || t >= 1.0f || inner.duration <= 0.0f) break;
+                const float now = t * r.duration;
+                const float roundStart = inner.duration * static_cast<float>(r.data.repeat.round);
+                if (reached(now, roundStart + inner.duration)) break;
+                i = r.child;
+                t = progressOf(inner, now - roundStart);
+                continue;
+            }
+            case Kind::EASE:
+                t = EaseAction::apply(r.data.ease.curve, t, r.data.ease.parameter);
+                i = r.child;
+                continue;
+            case Kind::SPAWN: updateSpawn(i, t); return;
+            case Kind::CUSTOM: r.action->update(t); return;
+            // A repeat forever goes by its inner action's time, never by a progress.
+            case Kind::REPEAT_FOREVER: return;
+            default: applyLeaf(r.kind, r.data, t); return;
+        }
+        // A step or a round ends here, or the first one starts.
+        if (r.kind == Kind::SEQUENCE) {
+            updateSequence(i, t);
+        } else {
+            updateRepeat(i, t);
+        }
+        return;
+    }
+}
+
+void ActionProgram::updateAt(uint32_t i, float t) { descend(i, t); }
+
+bool ActionProgram::stepTree(float dt) {
+    leaveLeafUnderWay();
+    bool done = false;
+    if (records_[0].kind == Kind::REPEAT_FOREVER) {
+        stepForever(0, dt);
+    } else {
+        stepAt(0, dt);
+        done = running_ && doneAt(0);
+    }
+    findLeafUnderWay();
+    return done;
+}
+
+// The time-driven record is the root, or what a repeat forever at the root repeats; the leaf is
+// that record itself, or the step under way when it is a sequence.
+void ActionProgram::findLeafUnderWay() {
+    fast_.until = -HUGE_VALF;
+    if (!running_ || selfDriven_ || count_ == 0) return;
+    const uint32_t timeSlot = records_[0].kind == Kind::REPEAT_FOREVER ? 1 : 0;
+    const Record& time = records_[timeSlot];
+    if (time.done) return;
+    uint32_t leafSlot = timeSlot;
+    float until = time.duration;
+    float begin = 0.0f;
+    if (time.kind == Kind::SEQUENCE) {
+        if (!(time.flags & kStarted)) return;
+        leafSlot = time.data.current;
+        until = records_[leafSlot].reach;
+        begin = records_[leafSlot].begin;
+    }
+    const Record& leaf = records_[leafSlot];
+    if (leaf.kind < Kind::FIRST_LEAF || leaf.kind > Kind::LAST_LEAF || leaf.duration <= 0.0f) return;
+    fast_.time = time.elapsed;
+    fast_.until = until;
+    fast_.begin = begin;
+    fast_.inverse = leaf.inverse;
+    fast_.kind = leaf.kind;
+    fast_.timeSlot = timeSlot;
+    fast_.leafSlot = leafSlot;
+    fast_.state = leaf.data;
+}
+
+// Puts the leaf under way back into the records, before anything else reads or steps them.
+void ActionProgram::leaveLeafUnderWay() {
+    if (!(fast_.until > -HUGE_VALF)) return;
+    fast_.until = -HUGE_VALF;
+    records_[fast_.timeSlot].elapsed = fast_.time;
+    records_[fast_.leafSlot].data = fast_.state;
+}
+
+void ActionProgram::stepAt(uint32_t i, float dt) {
+    Record& r = records_[i];
+    switch (r.kind) {
+        case Kind::CUSTOM: r.action->step(dt); return;
+        case Kind::REPEAT_FOREVER: stepForever(i, dt); return;
+        case Kind::SEQUENCE:
+            if (stepUnderWay(r, dt)) return;
+            break;
+        default: break;
+    }
+    descend(i, advance(r, dt));
+}
+
+// A sequence going by its own time, in the usual frame: its step under way goes on. The time is
+// the elapsed time itself rather than a progress times the duration.
+bool ActionProgram::stepUnderWay(Record& sequence, float dt) {
+    const float now = sequence.elapsed + dt;
+    if (!(sequence.flags & kStarted) || now >= sequence.duration) return false;
+    const Record& step = records_[sequence.data.current];
+    if (now >= step.reach) return false;
+    sequence.elapsed = now;
+    sequence.done = false;
+    descend(sequence.data.current, progressOf(step, now - step.begin));
+    return true;
+}
+
+void ActionProgram::stopAt(uint32_t i) {
+    Record& r = records_[i];
+    switch (r.kind) {
+        case Kind::CUSTOM: r.action->stop(); return;
+        case Kind::SEQUENCE:
+            if (r.data.current && (r.flags & kStarted)) stopAt(r.data.current);
+            break;
+        case Kind::REPEAT:
+            if (r.flags & kStarted) stopAt(r.child);
+            break;
+        case Kind::SPAWN:
+            for (uint32_t c = r.child; c; c = records_[c].next) {
+                if (!(records_[c].flags & kFinished)) stopAt(c);
+                records_[c].flags |= kFinished;
+            }
+            break;
+        case Kind::REPEAT_FOREVER:
+        case Kind::EASE: stopAt(r.child); break;
+        default: break;
+    }
+    r.flags &= static_cast<uint8_t>(~kStarted);
+    detach(i);
+}
+
+bool ActionProgram::doneAt(uint32_t i) const {
+    const Record& r = records_[i];
+    switch (r.kind) {
+        case Kind::CUSTOM: return r.action->isDone();
+        case Kind::REPEAT_FOREVER: return false;
+        default: return r.done;
+    }
+}
+
+float ActionProgram::elapsedAt(uint32_t i) const {
+    const Record& r = records_[i];
+    if (r.kind != Kind::CUSTOM) return r.elapsed;
+    return (r.flags & kInterval) ? static_cast<const ActionInterval*>(r.action)->getElapsed() : 0.0f;
+}
+
+// ---------------------------------------------------------------- composites
+
+// Time carries over: a progress past the end of a step finishes it and goes on into the next, and
+// steps of no length run at their point in time.
+void ActionProgram::updateSequence(uint32_t i, float t) {
+    Record& s = records_[i];
+    const float now = t * s.duration;
+    while (uint32_t c = s.data.current) {
+        const Record& step = records_[c];
+        if (!(s.flags & kStarted)) {
+            s.flags |= kStarted;
+            startAt(c);
+            if (!running_) return;
+        }
+        if (t < 1.0f && now < step.reach) {
+            updateAt(c, progressOf(step, now - step.begin));
+            return;
+        }
+        updateAt(c, 1.0f);
+        if (!running_) return;
+        stopAt(c);
+        s.flags &= static_cast<uint8_t>(~kStarted);
+        s.data.current = step.next;
+    }
+}
+
+// Every part at the same progress of time; a part ends at its own duration.
+void ActionProgram::updateSpawn(uint32_t i, float t) {
+    const Record& s = records_[i];
+    const float now = t * s.duration;
+    for (uint32_t c = s.child; c; c = records_[c].next) {
+        Record& part = records_[c];
+        if (part.flags & kFinished) continue;
+        float local = (t >= 1.0f || part.duration <= 0.0f) ? 1.0f : std::min(1.0f, now * part.inverse);
+        updateAt(c, local);
+        if (!running_) return;
+        if (local >= 1.0f) {
+            part.flags |= kFinished;
+            stopAt(c);
+        }
+    }
+}
+
+// Rounds in a row; time carries over between them.
+void ActionProgram::updateRepeat(uint32_t i, float t) {
+    Record& r = records_[i];
+    const uint32_t c = r.child;
+    const float length = records_[c].duration;
+    const float now = t * r.duration;
+    while (r.data.repeat.round < r.data.repeat.times) {
+        if (!(r.flags & kStarted)) {
+            r.flags |= kStarted;
+            startAt(c);
+            if (!running_) return;
+        }
+        float roundStart = length * static_cast<float>(r.data.repeat.round);
+        if (t < 1.0f && length > 0.0f && !reached(now, roundStart + length)) {
+            updateAt(c, progressOf(records_[c], now - roundStart));
+            return;
+        }
+        updateAt(c, 1.0f);
+        if (!running_) return;
+        stopAt(c);
+        r.flags &= static_cast<uint8_t>(~kStarted);
+        ++r.data.repeat.round;
+    }
+}
+
+// The inner action by its own time; the time past the end of a round starts the next.
+void ActionProgram::stepForever(uint32_t i, float dt) {
+    const uint32_t c = records_[i].child;
+    Record& inner = records_[c];
+    if (inner.kind == Kind::CUSTOM || inner.kind == Kind::REPEAT_FOREVER) {
+        stepAt(c, dt);
+        if (running_ && doneAt(c)) nextRounds(c);
+        return;
+    }
+    if (inner.kind != Kind::SEQUENCE || !stepUnderWay(inner, dt)) descend(c, advance(inner, dt));
+    if (running_ && inner.done) nextRounds(c);
+}
+
+void ActionProgram::nextRounds(uint32_t c) {
+    // Bounded so that a round of no length cannot spin: it simply runs once per frame.
+    for (int rounds = 0; running_ && doneAt(c) && rounds < 64; ++rounds) {
+        float over = elapsedAt(c) - records_[c].duration;
+        startAt(c);
+        if (!running_ || over <= 0.0f || records_[c].duration <= 0.0f) break;
+        stepAt(c, over);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/action/EaseAction.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/JumpBy.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/RotateBy.h"
+#include "engine/action/RotateTo.h"
+#include "engine/action/ScaleBy.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/TintTo.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+// An action as data: the action and the actions it is made of (the steps of a sequence, what a
+// repeat repeats, what an ease eases) flattened into one block of records in pre-order, each with
+// its kind, its timing (1 / duration worked out once) and the step state of its kind, and stepped
+// by a switch on the kind. The built-in kinds are copied in; any other action, a subclass of a
+// built-in kind included, becomes a record that calls the action's own virtual functions.
+//
+// The actions it was built from keep describing it: while its record runs, an action reads its
+// elapsed time and done flag from here, and its target is set and cleared as the record starts and
+// stops, as if the action ran itself. The actions must outlive the program.
+//
+// A program runs on one node. Anything it calls may stop it (a callback that removes the action or
+// its node): a stopped program returns from the step at once and touches nothing more.
+class ActionProgram {
+public:
+    ActionProgram() = default;
+    ~ActionProgram();
+    ActionProgram(const ActionProgram&) = delete;
+    ActionProgram& operator=(const ActionProgram&) = delete;
+
+    // Makes the program from `action` (stopping and replacing any earlier one). With `selfDriven`
+    // the root action keeps its own target and time: a composite action stepped by hand.
+    void build(Action* action, bool selfDriven = false);
+    // Stops it and lets go of the actions.
+    void clear();
+
+    void start(Node* target);
+    // Time-driven, as Action::step: adds dt and moves to the new progress. Returns whether the
+    // program is done, as isDone() would after it.
+    __attribute__((always_inline)) bool step(float dt) { return running_ && stepRunning(dt); }
+    // The same for a program known to be running.
+    __attribute__((always_inline)) bool stepRunning(float dt) {
+        // The usual frame: the leaf under way goes on, straight from the time that drives it.
+        const float now = fast_.time + dt;
+        if (!(now < fast_.until)) return stepTree(dt);
+        fast_.time = now;
+        float t = (now - fast_.begin) * fast_.inverse;
+        t = t > 1.0f ? 1.0f : t;
+        applyLeaf(fast_.kind, fast_.state, t < 0.0f ? 0.0f : t);
+        return false;
+    }
+    // Progress-driven, as Action::update.
+    void update(float t);
+    void stop();
+    bool isRunning() const { return running_; }
+    bool isDone() const { return count_ > 0 && doneAt(0); }
+    Node* getTarget() const { return target_; }
+
+    // The state of the record that the action whose slot this is runs as.
+    bool isDone(uint32_t slot) const { return doneAt(slot); }
+    float elapsed(uint32_t slot) const {
+        return fast_.until > -HUGE_VALF && slot == fast_.timeSlot ? fast_.time : elapsedAt(slot);
+    }
+
+private:
+    enum class Kind : uint8_t {
+        CUSTOM,
+        // The leaves: stepped by time, and applied to the node at a progress.
+        DELAY,
+        MOVE_BY,
+        MOVE_TO,
+        ROTATE_BY,
+        ROTATE_TO,
+        SCALE_BY,
+        SCALE_TO,
+        FADE_TO,
+        TINT_TO,
+        JUMP_BY,
+        FIRST_LEAF = DELAY,
+        LAST_LEAF = JUMP_BY,
+        // Composites.
+        SEQUENCE,
+        SPAWN,
+        REPEAT,
+        REPEAT_FOREVER,
+        EASE,
+    };
+    // Record flags.
+    static constexpr uint8_t kStarted = 2;   // a sequence's current step, or a repeat's round, under way
+    static constexpr uint8_t kFinished = 4;  // a part of a spawn that has ended
+    static constexpr uint8_t kInterval = 8;  // a custom record whose action is an ActionInterval
+
+    // The step state of a record's kind.
+    union StepState {
+        StepState() {}
+        MoveBy::State moveBy;
+        MoveTo::State moveTo;
+        RotateBy::State rotateBy;
+        RotateTo::State rotateTo;
+        ScaleBy::State scaleBy;
+        ScaleTo::State scaleTo;
+        FadeTo::State fadeTo;
+        TintTo::State tintTo;
+        JumpBy::State jumpBy;
+        uint32_t current;  // sequence: the step under way (0 once all are done)
+        struct {
+            unsigned int times;
+            unsigned int round;
+        } repeat;
+        struct {
+            EaseAction::Curve curve;
+            float parameter;
+        } ease;
+    };
+
+    struct Record {
+        Action* action = nullptr;
+        // Parts of a composite: the first one, and each part's next sibling (0 ends: the root is
+        // never a part).
+        uint32_t child = 0;
+        uint32_t next = 0;
+        float duration = 0.0f;
+        float inverse = 0.0f;  // 1 / duration, 0 for a duration of 0
+        float begin = 0.0f;    // as a step of a sequence: when it starts in the sequence
+        float reach = 0.0f;    // and the time from which it counts as ended
+        float elapsed = 0.0f;
+        Kind kind = Kind::CUSTOM;
+        bool done = false;  // time-driven and past its duration
+        uint8_t flags = 0;
+        StepState data;
+    };
+
+    static uint32_t add(Action* action, std::vector<Record>& out);
+    template <class Kind, class State>
+    static void copyState(State& into, const Action* from);
+    template <class Parts>
+    static uint32_t addParts(const Parts& parts, std::vector<Record>& out);
+
+    // Adds dt to a record's time; gives the progress to hand on.
+    static float advance(Record& r, float dt) {
+        r.elapsed += dt;
+        const bool done = r.elapsed >= r.duration;
+        r.done = done;
+        float t = std::max(0.0f, std::min(1.0f, r.elapsed * r.inverse));
+        return done || r.duration <= 0.0f ? 1.0f : t;
+    }
+    __attribute__((always_inline)) void applyLeaf(Kind kind, StepState& state, float t) {
+        // The commonest kind first, ahead of the jump.
+        if (kind == Kind::MOVE_BY) {
+            state.moveBy.apply(*target_, t);
+            return;
+        }
+        switch (kind) {
+            case Kind::MOVE_TO: state.moveTo.apply(*target_, t); return;
+            case Kind::ROTATE_BY: state.rotateBy.apply(*target_, t); return;
+            case Kind::ROTATE_TO: state.rotateTo.apply(*target_, t); return;
+            case Kind::SCALE_BY: state.scaleBy.apply(*target_, t); return;
+            case Kind::SCALE_TO: state.scaleTo.apply(*target_, t); return;
+            case Kind::FADE_TO: state.fadeTo.apply(*target_, t); return;
+            case Kind::TINT_TO: state.tintTo.apply(*target_, t); return;
+            case Kind::JUMP_BY: state.jumpBy.apply(*target_, t); return;
+            default: return;
+        }
+    }
+    static float progressOf(const Record& part, float time);
+    void attach(uint32_t i);
+    void detach(uint32_t i);
+    void startAt(uint32_t i);
+    bool stepTree(float dt);
+    void findLeafUnderWay();
+    void leaveLeafUnderWay();
+    void stepAt(uint32_t i, float dt);
+    bool stepUnderWay(Record& sequence, float dt);
+    void descend(uint32_t i, float t);
+    void updateAt(uint32_t i, float t);
+    void stopAt(uint32_t i);
+    bool doneAt(uint32_t i) const;
+    float elapsedAt(uint32_t i) const;
+    void updateSequence(uint32_t i, float t);
+    void updateSpawn(uint32_t i, float t);
+    void updateRepeat(uint32_t i, float t);
+    void stepForever(uint32_t i, float dt);
+    void nextRounds(uint32_t inner);
+
+    // The leaf under way, lifted out of the records while nothing but time passes, with the
+    // elapsed time of the record that drives it (the leaf itself, or a sequence going by its own
+    // time): it goes on until that time reaches `until` (minus infinity when there is none). A
+    // usual frame reads this and the node only.
+    struct LeafUnderWay {
+        float time = 0.0f;
+        float until = -HUGE_VALF;
+        float begin = 0.0f;
+        float inverse = 0.0f;
+        Kind kind = Kind::CUSTOM;
+        uint32_t timeSlot = 0;
+        uint32_t leafSlot = 0;
+        StepState state;
+    };
+    LeafUnderWay fast_;
+    Node* target_ = nullptr;
+    bool running_ = false;
+    bool selfDriven_ = false;
+    uint32_t count_ = 0;
+    Record* records_ = &single_;
+    std::unique_ptr<Record[]> many_;
+    // One record lives here, more on the heap: most actions run alone.
+    Record single_;
+};
+
+}  // namespace engine
