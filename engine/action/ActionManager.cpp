@@ -42,10 +42,28 @@ void ActionManager::unlink(uint32_t slot, Node* target) {
     t.previousOnTarget = t.nextOnTarget = kNone;
 }
 
+void ActionManager::appendHot(const Hot& hot, Track* t) {
+    const bool moves = hot_.size() == hot_.capacity();
+    hot_.push_back(hot);
+    hotTracks_.push_back(t);
+    if (!moves) {
+        place(hot_.size() - 1);
+        return;
+    }
+    for (size_t i = 0; i < hot_.size(); ++i) place(i);
+}
+
+// Tells the track, and its program, where its hot part now is.
+void ActionManager::place(size_t index) {
+    Track* t = hotTracks_[index];
+    t->hot = &hot_[index];
+    t->program.keepLeafUnderWayIn(&hot_[index].leaf);
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     // Removed actions wait in the run order until a compaction; keep them from piling up.
-    if (!updating_ && removedInOrder_ > order_.size() / 2) compact();
+    if (!updating_ && removedInOrder_ > hot_.size() / 2) compact();
     if (action->getTarget()) {
         log("ActionManager::addAction: the action is already running; clone it to run it twice");
         return;
@@ -60,8 +78,16 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     t.action = action;
     t.live = true;
     link(slot, target);
-    order_.push_back(&t);
     ++running_;
+    Hot hot;
+    hot.node = target;
+    if (updating_) {
+        pending_.push_back({hot, &t});
+        t.hot = &pending_.back().hot;
+        t.program.keepLeafUnderWayIn(&t.hot->leaf);
+    } else {
+        appendHot(hot, &t);
+    }
     t.program.build(action);
     t.program.start(target);
 }
@@ -69,6 +95,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::remove(Track& t, bool keepTargetReference) {
     if (!t.live) return;
     t.live = false;
+    t.hot->node = nullptr;
     --running_;
     ++removedInOrder_;
     Node* target = t.program.getTarget();
@@ -106,7 +133,8 @@ void ActionManager::removeMatching(Node* target, Match&& match, bool all) {
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < order_.size(); ++i) remove(*order_[i], false);
+    for (size_t i = 0; i < hotTracks_.size(); ++i) remove(*hotTracks_[i], false);
+    for (size_t i = 0; i < pending_.size(); ++i) remove(*pending_[i].track, false);
     if (!updating_) compact();
 }
 
@@ -175,35 +203,56 @@ bool ActionManager::isTargetPaused(const Node* target) const { return target && 
 void ActionManager::update(float dt) {
     if (removedInOrder_ > 0) compact();
     updating_ = true;
-    // Tracks never move, and those added during the step lie beyond n. The nodes are scattered
-    // over the heap: ask for them a few tracks ahead.
+    // Nothing moves during the step: additions wait in pending_. The nodes are scattered over the
+    // heap: ask for them a few actions ahead.
     constexpr size_t kAhead = 8;
-    const size_t n = order_.size();
-    auto stepTrack = [this, dt](Track& t) {
-        // A removed track's node may be gone (deleted by hand): look at it only when live.
-        if (!t.live || t.program.getTarget()->actionsPaused_) return;
-        if (t.program.stepRunning(dt) && t.live) remove(t, false);
-    };
-    size_t i = 0;
-    for (; i + kAhead < n; ++i) {
-        __builtin_prefetch(order_[i + kAhead]->program.getTarget());
-        stepTrack(*order_[i]);
+    const size_t n = hot_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(hot_[i + kAhead].node);
+        Hot& h = hot_[i];
+        Node* node = h.node;
+        if (!node || node->actionsPaused_) continue;
+        if (h.leaf.step(dt, *node)) continue;
+        Track& t = *hotTracks_[i];
+        if (t.program.step(dt) && t.live) remove(t, false);
     }
-    for (; i < n; ++i) stepTrack(*order_[i]);
     updating_ = false;
     for (Track* t : letGoAfterStep_) letGo(*t);
     letGoAfterStep_.clear();
+    mergePending();
     if (removedInOrder_ > 0) compact();
 }
 
+void ActionManager::mergePending() {
+    for (Pending& p : pending_) {
+        if (p.track->live) {
+            appendHot(p.hot, p.track);
+        } else {
+            // Removed before it ever stepped, and already let go of.
+            freeSlots_.push_back(p.track->slot);
+            --removedInOrder_;
+        }
+    }
+    pending_.clear();
+}
+
 void ActionManager::compact() {
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [this](const Track* t) {
-                                    if (t->live) return false;
-                                    freeSlots_.push_back(t->slot);
-                                    return true;
-                                }),
-                 order_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < hot_.size(); ++i) {
+        Track* t = hotTracks_[i];
+        if (!t->live) {
+            freeSlots_.push_back(t->slot);
+            continue;
+        }
+        if (kept != i) {
+            hot_[kept] = hot_[i];
+            hotTracks_[kept] = t;
+            place(kept);
+        }
+        ++kept;
+    }
+    hot_.resize(kept);
+    hotTracks_.resize(kept);
     removedInOrder_ = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,9 @@ class Node;
 //
 // Each running action is a track: the action (retained) and its program, the action as data in the
 // manager's own storage (see ActionProgram). Tracks live in slots that never move; a node keeps
-// the list of its tracks, so whatever is asked of one node's actions visits that node's tracks only.
+// the list of its tracks, so whatever is asked of one node's actions visits that node's tracks
+// only. What a frame reads of each running action, its node and its leaf under way, lies in one
+// array in the order the actions run, so the usual frame is one pass over it.
 //
 // A node with actions is retained until its last action ends or is removed; that reference then
 // goes to the frame's autorelease pool, so no node is destroyed in the middle of an engine call.
@@ -60,31 +63,47 @@ private:
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr uint32_t kChunkBits = 8;
 
+    // What a frame reads of a running action.
+    struct Hot {
+        Node* node = nullptr;  // null once the action is removed
+        ActionProgram::LeafUnderWay leaf;
+    };
     struct Track {
-        bool live = false;
-        uint32_t slot = 0;
         ActionProgram program;
         Action* action = nullptr;  // retained while the slot is taken
+        Hot* hot = nullptr;
+        uint32_t slot = 0;
         uint32_t previousOnTarget = kNone;
         uint32_t nextOnTarget = kNone;
+        bool live = false;
+    };
+    // Added during a step: the array must not move then.
+    struct Pending {
+        Hot hot;
+        Track* track;
     };
 
     Track& track(uint32_t slot) const { return chunks_[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
     uint32_t takeSlot();
     void link(uint32_t slot, Node* target);
     void unlink(uint32_t slot, Node* target);
+    void appendHot(const Hot& hot, Track* t);
+    void place(size_t index);
     void remove(Track& t, bool keepTargetReference);
     void letGo(Track& t);
     template <class Match>
     void removeMatching(Node* target, Match&& match, bool all);
+    void mergePending();
     void compact();
 
     std::vector<std::unique_ptr<Track[]>> chunks_;
     uint32_t slotCount_ = 0;
     std::vector<uint32_t> freeSlots_;
-    // The tracks in the order their actions were run; removed ones stay until compact() drops them.
-    std::vector<Track*> order_;
+    // In the order the actions were run; removed ones stay until compact() drops them.
+    std::vector<Hot> hot_;
+    std::vector<Track*> hotTracks_;
     size_t removedInOrder_ = 0;
+    std::deque<Pending> pending_;
     // Removed during a step: let go of after it.
     std::vector<Track*> letGoAfterStep_;
     size_t running_ = 0;

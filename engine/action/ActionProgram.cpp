@@ -68,9 +68,9 @@ uint32_t ActionProgram::addParts(const Parts& parts, std::vector<Record>& out) {
     return first;
 }
 
-template <class Kind, class State>
+template <class Concrete, class State>
 void ActionProgram::copyState(State& into, const Action* from) {
-    new (&into) State(static_cast<const Kind*>(from)->state_);
+    new (&into) State(static_cast<const Concrete*>(from)->state_);
 }
 
 uint32_t ActionProgram::add(Action* action, std::vector<Record>& out) {
@@ -157,7 +157,7 @@ void ActionProgram::clear() {
     count_ = 0;
     target_ = nullptr;
     selfDriven_ = false;
-    findLeafUnderWay();
+    if (fast_) fast_->until = -HUGE_VALF;
 }
 
 // ---------------------------------------------------------------- running
@@ -269,7 +269,7 @@ void ActionProgram::descend(uint32_t i, float t) {
             case Kind::CUSTOM: r.action->update(t); return;
             // A repeat forever goes by its inner action's time, never by a progress.
             case Kind::REPEAT_FOREVER: return;
-            default: applyLeaf(r.kind, r.data, t); return;
+            default: applyLeaf(r.kind, r.data, *target_, t); return;
         }
         // A step or a round ends here, or the first one starts.
         if (r.kind == Kind::SEQUENCE) {
@@ -283,7 +283,8 @@ void ActionProgram::descend(uint32_t i, float t) {
 
 void ActionProgram::updateAt(uint32_t i, float t) { descend(i, t); }
 
-bool ActionProgram::stepTree(float dt) {
+bool ActionProgram::step(float dt) {
+    if (!running_) return false;
     leaveLeafUnderWay();
     bool done = false;
     if (records_[0].kind == Kind::REPEAT_FOREVER) {
@@ -299,7 +300,8 @@ bool ActionProgram::stepTree(float dt) {
 // The time-driven record is the root, or what a repeat forever at the root repeats; the leaf is
 // that record itself, or the step under way when it is a sequence.
 void ActionProgram::findLeafUnderWay() {
-    fast_.until = -HUGE_VALF;
+    if (!fast_) return;
+    fast_->until = -HUGE_VALF;
     if (!running_ || selfDriven_ || count_ == 0) return;
     const uint32_t timeSlot = records_[0].kind == Kind::REPEAT_FOREVER ? 1 : 0;
     const Record& time = records_[timeSlot];
@@ -315,22 +317,22 @@ void ActionProgram::findLeafUnderWay() {
     }
     const Record& leaf = records_[leafSlot];
     if (leaf.kind < Kind::FIRST_LEAF || leaf.kind > Kind::LAST_LEAF || leaf.duration <= 0.0f) return;
-    fast_.time = time.elapsed;
-    fast_.until = until;
-    fast_.begin = begin;
-    fast_.inverse = leaf.inverse;
-    fast_.kind = leaf.kind;
-    fast_.timeSlot = timeSlot;
-    fast_.leafSlot = leafSlot;
-    fast_.state = leaf.data;
+    fastTimeSlot_ = timeSlot;
+    fastLeafSlot_ = leafSlot;
+    fast_->time = time.elapsed;
+    fast_->until = until;
+    fast_->begin = begin;
+    fast_->inverse = leaf.inverse;
+    fast_->kind = leaf.kind;
+    fast_->state = leaf.data;
 }
 
 // Puts the leaf under way back into the records, before anything else reads or steps them.
 void ActionProgram::leaveLeafUnderWay() {
-    if (!(fast_.until > -HUGE_VALF)) return;
-    fast_.until = -HUGE_VALF;
-    records_[fast_.timeSlot].elapsed = fast_.time;
-    records_[fast_.leafSlot].data = fast_.state;
+    if (!fast_ || !(fast_->until > -HUGE_VALF)) return;
+    fast_->until = -HUGE_VALF;
+    records_[fastTimeSlot_].elapsed = fast_->time;
+    records_[fastLeafSlot_].data = fast_->state;
 }
 
 void ActionProgram::stepAt(uint32_t i, float dt) {

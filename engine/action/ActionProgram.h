@@ -34,48 +34,14 @@ class Node;
 //
 // A program runs on one node. Anything it calls may stop it (a callback that removes the action or
 // its node): a stopped program returns from the step at once and touches nothing more.
+//
+// In most frames nothing but time passes: one leaf goes on, driven by the elapsed time of one
+// record (the leaf itself, or a sequence that goes by its own time). The program lifts that leaf
+// out into a LeafUnderWay kept where its owner wants it (the action manager keeps them all side by
+// side, in the order the actions run), and the owner steps it without the program until it asks
+// for the program again.
 class ActionProgram {
 public:
-    ActionProgram() = default;
-    ~ActionProgram();
-    ActionProgram(const ActionProgram&) = delete;
-    ActionProgram& operator=(const ActionProgram&) = delete;
-
-    // Makes the program from `action` (stopping and replacing any earlier one). With `selfDriven`
-    // the root action keeps its own target and time: a composite action stepped by hand.
-    void build(Action* action, bool selfDriven = false);
-    // Stops it and lets go of the actions.
-    void clear();
-
-    void start(Node* target);
-    // Time-driven, as Action::step: adds dt and moves to the new progress. Returns whether the
-    // program is done, as isDone() would after it.
-    __attribute__((always_inline)) bool step(float dt) { return running_ && stepRunning(dt); }
-    // The same for a program known to be running.
-    __attribute__((always_inline)) bool stepRunning(float dt) {
-        // The usual frame: the leaf under way goes on, straight from the time that drives it.
-        const float now = fast_.time + dt;
-        if (!(now < fast_.until)) return stepTree(dt);
-        fast_.time = now;
-        float t = (now - fast_.begin) * fast_.inverse;
-        t = t > 1.0f ? 1.0f : t;
-        applyLeaf(fast_.kind, fast_.state, t < 0.0f ? 0.0f : t);
-        return false;
-    }
-    // Progress-driven, as Action::update.
-    void update(float t);
-    void stop();
-    bool isRunning() const { return running_; }
-    bool isDone() const { return count_ > 0 && doneAt(0); }
-    Node* getTarget() const { return target_; }
-
-    // The state of the record that the action whose slot this is runs as.
-    bool isDone(uint32_t slot) const { return doneAt(slot); }
-    float elapsed(uint32_t slot) const {
-        return fast_.until > -HUGE_VALF && slot == fast_.timeSlot ? fast_.time : elapsedAt(slot);
-    }
-
-private:
     enum class Kind : uint8_t {
         CUSTOM,
         // The leaves: stepped by time, and applied to the node at a progress.
@@ -98,10 +64,6 @@ private:
         REPEAT_FOREVER,
         EASE,
     };
-    // Record flags.
-    static constexpr uint8_t kStarted = 2;   // a sequence's current step, or a repeat's round, under way
-    static constexpr uint8_t kFinished = 4;  // a part of a spawn that has ended
-    static constexpr uint8_t kInterval = 8;  // a custom record whose action is an ActionInterval
 
     // The step state of a record's kind.
     union StepState {
@@ -126,6 +88,83 @@ private:
         } ease;
     };
 
+    // The leaf under way: it goes on while the driving time stays below `until`.
+    struct LeafUnderWay {
+        float time = 0.0f;
+        float until = -HUGE_VALF;  // minus infinity: none, ask the program
+        float begin = 0.0f;        // the time at which the leaf began
+        float inverse = 0.0f;      // 1 / the leaf's duration
+        Kind kind = Kind::CUSTOM;
+        StepState state;
+
+        // Steps it by dt if the leaf goes on; false when the program must take the step.
+        __attribute__((always_inline)) bool step(float dt, Node& target) {
+            const float now = time + dt;
+            if (!(now < until)) return false;
+            time = now;
+            float t = (now - begin) * inverse;
+            t = t > 1.0f ? 1.0f : t;
+            applyLeaf(kind, state, target, t < 0.0f ? 0.0f : t);
+            return true;
+        }
+    };
+
+    __attribute__((always_inline)) static void applyLeaf(Kind kind, StepState& state, Node& target, float t) {
+        // The commonest kind first, ahead of the jump.
+        if (kind == Kind::MOVE_BY) {
+            state.moveBy.apply(target, t);
+            return;
+        }
+        switch (kind) {
+            case Kind::MOVE_TO: state.moveTo.apply(target, t); return;
+            case Kind::ROTATE_BY: state.rotateBy.apply(target, t); return;
+            case Kind::ROTATE_TO: state.rotateTo.apply(target, t); return;
+            case Kind::SCALE_BY: state.scaleBy.apply(target, t); return;
+            case Kind::SCALE_TO: state.scaleTo.apply(target, t); return;
+            case Kind::FADE_TO: state.fadeTo.apply(target, t); return;
+            case Kind::TINT_TO: state.tintTo.apply(target, t); return;
+            case Kind::JUMP_BY: state.jumpBy.apply(target, t); return;
+            default: return;
+        }
+    }
+
+    ActionProgram() = default;
+    ~ActionProgram();
+    ActionProgram(const ActionProgram&) = delete;
+    ActionProgram& operator=(const ActionProgram&) = delete;
+
+    // Makes the program from `action` (stopping and replacing any earlier one). With `selfDriven`
+    // the root action keeps its own target and time: a composite action stepped by hand.
+    void build(Action* action, bool selfDriven = false);
+    // Stops it and lets go of the actions.
+    void clear();
+    // Where the leaf under way is kept from now on (its contents move there with it); null for
+    // none. The program reads and writes it only in its own calls.
+    void keepLeafUnderWayIn(LeafUnderWay* place) { fast_ = place; }
+
+    void start(Node* target);
+    // Time-driven, as Action::step: adds dt and moves to the new progress, leaf under way or not.
+    // Returns whether the program is done, as isDone() would after it.
+    bool step(float dt);
+    // Progress-driven, as Action::update.
+    void update(float t);
+    void stop();
+    bool isRunning() const { return running_; }
+    bool isDone() const { return count_ > 0 && doneAt(0); }
+    Node* getTarget() const { return target_; }
+
+    // The state of the record that the action whose slot this is runs as.
+    bool isDone(uint32_t slot) const { return doneAt(slot); }
+    float elapsed(uint32_t slot) const {
+        return fast_ && fast_->until > -HUGE_VALF && slot == fastTimeSlot_ ? fast_->time : elapsedAt(slot);
+    }
+
+private:
+    // Record flags.
+    static constexpr uint8_t kStarted = 2;   // a sequence's current step, or a repeat's round, under way
+    static constexpr uint8_t kFinished = 4;  // a part of a spawn that has ended
+    static constexpr uint8_t kInterval = 8;  // a custom record whose action is an ActionInterval
+
     struct Record {
         Action* action = nullptr;
         // Parts of a composite: the first one, and each part's next sibling (0 ends: the root is
@@ -144,7 +183,7 @@ private:
     };
 
     static uint32_t add(Action* action, std::vector<Record>& out);
-    template <class Kind, class State>
+    template <class Concrete, class State>
     static void copyState(State& into, const Action* from);
     template <class Parts>
     static uint32_t addParts(const Parts& parts, std::vector<Record>& out);
@@ -157,29 +196,10 @@ private:
         float t = std::max(0.0f, std::min(1.0f, r.elapsed * r.inverse));
         return done || r.duration <= 0.0f ? 1.0f : t;
     }
-    __attribute__((always_inline)) void applyLeaf(Kind kind, StepState& state, float t) {
-        // The commonest kind first, ahead of the jump.
-        if (kind == Kind::MOVE_BY) {
-            state.moveBy.apply(*target_, t);
-            return;
-        }
-        switch (kind) {
-            case Kind::MOVE_TO: state.moveTo.apply(*target_, t); return;
-            case Kind::ROTATE_BY: state.rotateBy.apply(*target_, t); return;
-            case Kind::ROTATE_TO: state.rotateTo.apply(*target_, t); return;
-            case Kind::SCALE_BY: state.scaleBy.apply(*target_, t); return;
-            case Kind::SCALE_TO: state.scaleTo.apply(*target_, t); return;
-            case Kind::FADE_TO: state.fadeTo.apply(*target_, t); return;
-            case Kind::TINT_TO: state.tintTo.apply(*target_, t); return;
-            case Kind::JUMP_BY: state.jumpBy.apply(*target_, t); return;
-            default: return;
-        }
-    }
     static float progressOf(const Record& part, float time);
     void attach(uint32_t i);
     void detach(uint32_t i);
     void startAt(uint32_t i);
-    bool stepTree(float dt);
     void findLeafUnderWay();
     void leaveLeafUnderWay();
     void stepAt(uint32_t i, float dt);
@@ -195,21 +215,9 @@ private:
     void stepForever(uint32_t i, float dt);
     void nextRounds(uint32_t inner);
 
-    // The leaf under way, lifted out of the records while nothing but time passes, with the
-    // elapsed time of the record that drives it (the leaf itself, or a sequence going by its own
-    // time): it goes on until that time reaches `until` (minus infinity when there is none). A
-    // usual frame reads this and the node only.
-    struct LeafUnderWay {
-        float time = 0.0f;
-        float until = -HUGE_VALF;
-        float begin = 0.0f;
-        float inverse = 0.0f;
-        Kind kind = Kind::CUSTOM;
-        uint32_t timeSlot = 0;
-        uint32_t leafSlot = 0;
-        StepState state;
-    };
-    LeafUnderWay fast_;
+    LeafUnderWay* fast_ = nullptr;
+    uint32_t fastTimeSlot_ = 0;
+    uint32_t fastLeafSlot_ = 0;
     Node* target_ = nullptr;
     bool running_ = false;
     bool selfDriven_ = false;
