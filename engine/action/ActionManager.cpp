@@ -205,7 +205,7 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Nothing moves during the step: additions wait in pending_. The nodes are scattered over the
     // heap: ask for them a few actions ahead.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     const size_t n = hot_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(hot_[i + kAhead].node);
