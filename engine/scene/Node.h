@@ -265,7 +265,6 @@ private:
 
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
-    void sceneGraphChanged() const;
 
     // What a moving action touches every frame, first: it shares a cache line with the count.
     Vec2 position_;
@@ -321,9 +320,8 @@ private:
     // Rarely set, so kept out of line.
     std::unique_ptr<Hooks> hooks_;
 
-    // Maintained by the event dispatcher: draw-order rank, and the listeners bound here (a list
-    // through the listeners, in the order they were added) with their number.
-    unsigned int eventOrder_ = 0;
+    // Maintained by the event dispatcher: the listeners bound here (a list through the
+    // listeners, in the order they were added) with their number.
     unsigned int eventListenerCount_ = 0;
     EventListener* firstListener_ = nullptr;
     EventListener* lastListener_ = nullptr;
