@@ -105,6 +105,6 @@ int main(int argc, char** argv) {
     reporter.addRatio("drain refs / delete", "BM_DrainRefs", "BM_DeleteRefs");
     reporter.addRatio("drain nodes / delete", "BM_DrainNodes", "BM_DeleteNodes");
     reporter.addRatio("drain kept nodes / release", "BM_DrainNodesKeptByAParent", "BM_ReleaseNodesKeptByAParent");
-    reporter.addGrowth("drain nodes", "BM_DrainNodes", 0.0);
+    reporter.addGrowth("drain nodes", "BM_DrainNodes", 0.0, true);
     return reporter.run(argc, argv);
 }

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     bench_support::RatioReporter reporter;
     reporter.addRatio("frame step, moves / plain loop", "BM_EngineMoves", "BM_PlainMoves", 2.5);
     reporter.addRatio("frame step, nested / plain loop", "BM_EngineNested", "BM_PlainNested", 3.0);
-    reporter.addGrowth("frame step, moves", "BM_EngineMoves", 0.0);
-    reporter.addGrowth("frame step, nested", "BM_EngineNested", 0.0);
+    reporter.addGrowth("frame step, moves", "BM_EngineMoves", 0.0, true);
+    reporter.addGrowth("frame step, nested", "BM_EngineNested", 0.0, true);
     return reporter.run(argc, argv);
 }

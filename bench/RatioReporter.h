@@ -23,10 +23,10 @@ public:
     void addRatio(std::string label, std::string measured, std::string baseline, double aim = 0.0) {
         ratios_.push_back({std::move(label), std::move(measured), std::move(baseline), aim});
     }
-    // time(size) / time(smallest size) for one family; `aim` as above, `perSize` divides the
-    // growth by the growth of the size (1 for a cost that should stay constant).
-    void addGrowth(std::string label, std::string family, double aim = 0.0, bool perSize = false) {
-        growths_.push_back({std::move(label), std::move(family), aim, perSize});
+    // time(size) / time(smallest size) for one family, or with `stepwise` time(size) / time(the
+    // size before); `aim` as above.
+    void addGrowth(std::string label, std::string family, double aim = 0.0, bool stepwise = false) {
+        growths_.push_back({std::move(label), std::move(family), aim, stepwise});
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -56,13 +56,12 @@ public:
         for (const Growth& g : growths_) {
             auto sizes = sizesOf(g.family);
             if (sizes.size() < 2) continue;
-            const auto& first = *find(g.family, sizes.front());
             for (size_t i = 1; i < sizes.size(); ++i) {
-                double growth = medianRatio(*find(g.family, sizes[i]), first);
-                double scale = std::atof(sizes[i].c_str()) / std::atof(sizes.front().c_str());
+                const std::string& from = g.stepwise ? sizes[i - 1] : sizes.front();
+                double growth = medianRatio(*find(g.family, sizes[i]), *find(g.family, from));
+                double scale = std::atof(sizes[i].c_str()) / std::atof(from.c_str());
                 std::printf("growth %-34s %8s: %6.2f x the time of %s (%.0f x the size)%s\n", g.label.c_str(),
-                            sizes[i].c_str(), growth, sizes.front().c_str(), scale,
-                            aimText(g.perSize ? g.aim * scale : g.aim).c_str());
+                            sizes[i].c_str(), growth, from.c_str(), scale, aimText(g.aim).c_str());
             }
         }
     }
@@ -89,7 +88,7 @@ private:
     struct Growth {
         std::string label, family;
         double aim;
-        bool perSize;
+        bool stepwise;
     };
     using Repetitions = std::vector<double>;
 

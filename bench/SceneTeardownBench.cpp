@@ -64,8 +64,8 @@ BENCHMARK(BM_TeardownWithoutActions)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benc
 
 int main(int argc, char** argv) {
     bench_support::RatioReporter reporter;
-    reporter.addGrowth("teardown with actions", "BM_TeardownWithActions", 1.2, true);
-    reporter.addGrowth("teardown without actions", "BM_TeardownWithoutActions", 0.0);
+    reporter.addGrowth("teardown with actions", "BM_TeardownWithActions", 12.0, true);
+    reporter.addGrowth("teardown without actions", "BM_TeardownWithoutActions", 0.0, true);
     reporter.addRatio("teardown, with / without actions", "BM_TeardownWithActions", "BM_TeardownWithoutActions");
     return reporter.run(argc, argv);
 }

@@ -48,14 +48,48 @@ void ActionProgram::build(Action* action, bool selfDriven) {
     selfDriven_ = selfDriven;
 }
 
-template <class Parts>
-uint32_t ActionProgram::addParts(const Parts& parts, std::vector<Record>& out) {
+template <class Concrete, class State>
+void ActionProgram::copyState(State& into, const Action* from) {
+    new (&into) State(static_cast<const Concrete*>(from)->state_);
+}
+
+// The built-in kinds, by exact type: a subclass may have changed what a step does.
+ActionProgram::Kind ActionProgram::kindOf(const Action& action) {
+    struct Entry {
+        const std::type_info* type;
+        Kind kind;
+    };
+    static const Entry kKinds[] = {
+        {&typeid(MoveBy), Kind::MOVE_BY},       {&typeid(MoveTo), Kind::MOVE_TO},
+        {&typeid(Sequence), Kind::SEQUENCE},    {&typeid(RepeatForever), Kind::REPEAT_FOREVER},
+        {&typeid(DelayTime), Kind::DELAY},      {&typeid(RotateBy), Kind::ROTATE_BY},
+        {&typeid(RotateTo), Kind::ROTATE_TO},   {&typeid(ScaleBy), Kind::SCALE_BY},
+        {&typeid(ScaleTo), Kind::SCALE_TO},     {&typeid(FadeTo), Kind::FADE_TO},
+        {&typeid(FadeIn), Kind::FADE_TO},       {&typeid(FadeOut), Kind::FADE_TO},
+        {&typeid(TintTo), Kind::TINT_TO},       {&typeid(JumpBy), Kind::JUMP_BY},
+        {&typeid(Spawn), Kind::SPAWN},          {&typeid(Repeat), Kind::REPEAT},
+        {&typeid(EaseAction), Kind::EASE},
+    };
+    const std::type_info& type = typeid(action);
+    // One type_info per type in a program; the names, compared last, cover shared libraries.
+    for (const Entry& entry : kKinds) {
+        if (entry.type == &type) return entry.kind;
+    }
+    for (const Entry& entry : kKinds) {
+        if (*entry.type == type) return entry.kind;
+    }
+    return Kind::CUSTOM;
+}
+
+// The parts of a composite, each followed by its own parts; `starts` places a sequence's steps.
+uint32_t ActionProgram::addParts(const std::vector<FiniteTimeAction*>& parts, const std::vector<float>* starts,
+                                 std::vector<Record>& out) {
     uint32_t first = 0;
     uint32_t previous = 0;
-    for (const auto& part : parts) {
-        uint32_t index = add(part.action, out);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        uint32_t index = add(parts[k], out);
         Record& r = out[index];
-        r.begin = part.start;
+        r.begin = starts ? (*starts)[k] : 0.0f;
         float end = r.begin + r.duration;
         r.reach = end - 1.0e-6f * std::max(1.0f, std::fabs(end));
         if (previous) {
@@ -68,82 +102,42 @@ uint32_t ActionProgram::addParts(const Parts& parts, std::vector<Record>& out) {
     return first;
 }
 
-template <class Concrete, class State>
-void ActionProgram::copyState(State& into, const Action* from) {
-    new (&into) State(static_cast<const Concrete*>(from)->state_);
-}
-
 uint32_t ActionProgram::add(Action* action, std::vector<Record>& out) {
     const uint32_t index = static_cast<uint32_t>(out.size());
     out.emplace_back();
     Record record;
     record.action = action;
-    if (auto* timed = dynamic_cast<FiniteTimeAction*>(action)) record.duration = timed->getDuration();
+    record.kind = kindOf(*action);
+    if (record.kind != Kind::CUSTOM) {
+        record.duration = static_cast<FiniteTimeAction*>(action)->getDuration();
+    } else if (auto* timed = dynamic_cast<FiniteTimeAction*>(action)) {
+        record.duration = timed->getDuration();
+        if (dynamic_cast<ActionInterval*>(action)) record.flags = kInterval;
+    }
     record.inverse = record.duration > 0.0f ? 1.0f / record.duration : 0.0f;
-
-    // Exact types only: a subclass may have changed what a step does.
-    const std::type_info& type = typeid(*action);
-    struct Part {
-        Action* action;
-        float start;
-    };
-    std::vector<Part> parts;
-    if (type == typeid(MoveBy)) {
-        record.kind = Kind::MOVE_BY;
-        copyState<MoveBy>(record.data.moveBy, action);
-    } else if (type == typeid(MoveTo)) {
-        record.kind = Kind::MOVE_TO;
-        copyState<MoveTo>(record.data.moveTo, action);
-    } else if (type == typeid(RotateBy)) {
-        record.kind = Kind::ROTATE_BY;
-        copyState<RotateBy>(record.data.rotateBy, action);
-    } else if (type == typeid(RotateTo)) {
-        record.kind = Kind::ROTATE_TO;
-        copyState<RotateTo>(record.data.rotateTo, action);
-    } else if (type == typeid(ScaleBy)) {
-        record.kind = Kind::SCALE_BY;
-        copyState<ScaleBy>(record.data.scaleBy, action);
-    } else if (type == typeid(ScaleTo)) {
-        record.kind = Kind::SCALE_TO;
-        copyState<ScaleTo>(record.data.scaleTo, action);
-    } else if (type == typeid(FadeTo) || type == typeid(FadeIn) || type == typeid(FadeOut)) {
-        record.kind = Kind::FADE_TO;
-        copyState<FadeTo>(record.data.fadeTo, action);
-    } else if (type == typeid(TintTo)) {
-        record.kind = Kind::TINT_TO;
-        copyState<TintTo>(record.data.tintTo, action);
-    } else if (type == typeid(JumpBy)) {
-        record.kind = Kind::JUMP_BY;
-        copyState<JumpBy>(record.data.jumpBy, action);
-    } else if (type == typeid(DelayTime)) {
-        record.kind = Kind::DELAY;
-    } else if (type == typeid(Sequence)) {
-        record.kind = Kind::SEQUENCE;
-        const auto& starts = static_cast<Sequence*>(action)->starts_;
-        const auto& steps = static_cast<Sequence*>(action)->parts_;
-        for (size_t k = 0; k < steps.size(); ++k) parts.push_back({steps[k], starts[k]});
-    } else if (type == typeid(Spawn)) {
-        record.kind = Kind::SPAWN;
-        for (FiniteTimeAction* part : static_cast<Spawn*>(action)->parts_) parts.push_back({part, 0.0f});
-    } else if (type == typeid(Repeat)) {
-        record.kind = Kind::REPEAT;
-        auto* repeat = static_cast<Repeat*>(action);
-        record.data.repeat = {repeat->times_, 0};
-        parts.push_back({repeat->parts_.front(), 0.0f});
-    } else if (type == typeid(RepeatForever)) {
-        record.kind = Kind::REPEAT_FOREVER;
-        parts.push_back({static_cast<RepeatForever*>(action)->parts_.front(), 0.0f});
-    } else if (type == typeid(EaseAction)) {
-        record.kind = Kind::EASE;
-        auto* ease = static_cast<EaseAction*>(action);
-        record.data.ease = {ease->curve_, ease->parameter_};
-        parts.push_back({ease->parts_.front(), 0.0f});
-    } else if (dynamic_cast<ActionInterval*>(action)) {
-        record.flags = kInterval;
+    switch (record.kind) {
+        case Kind::MOVE_BY: copyState<MoveBy>(record.data.moveBy, action); break;
+        case Kind::MOVE_TO: copyState<MoveTo>(record.data.moveTo, action); break;
+        case Kind::ROTATE_BY: copyState<RotateBy>(record.data.rotateBy, action); break;
+        case Kind::ROTATE_TO: copyState<RotateTo>(record.data.rotateTo, action); break;
+        case Kind::SCALE_BY: copyState<ScaleBy>(record.data.scaleBy, action); break;
+        case Kind::SCALE_TO: copyState<ScaleTo>(record.data.scaleTo, action); break;
+        case Kind::FADE_TO: copyState<FadeTo>(record.data.fadeTo, action); break;
+        case Kind::TINT_TO: copyState<TintTo>(record.data.tintTo, action); break;
+        case Kind::JUMP_BY: copyState<JumpBy>(record.data.jumpBy, action); break;
+        case Kind::REPEAT: record.data.repeat = {static_cast<Repeat*>(action)->times_, 0}; break;
+        case Kind::EASE: {
+            auto* ease = static_cast<EaseAction*>(action);
+            record.data.ease = {ease->curve_, ease->parameter_};
+            break;
+        }
+        default: break;
     }
     out[index] = record;
-    if (!parts.empty()) {
-        uint32_t first = addParts(parts, out);
+    if (record.kind >= Kind::SEQUENCE) {
+        const auto* composite = static_cast<CompositeAction*>(action);
+        const auto* starts = record.kind == Kind::SEQUENCE ? &static_cast<Sequence*>(action)->starts_ : nullptr;
+        uint32_t first = addParts(composite->parts_, starts, out);
         out[index].child = first;
     }
     return index;

@@ -182,11 +182,12 @@ private:
         StepState data;
     };
 
+    static Kind kindOf(const Action& action);
     static uint32_t add(Action* action, std::vector<Record>& out);
     template <class Concrete, class State>
     static void copyState(State& into, const Action* from);
-    template <class Parts>
-    static uint32_t addParts(const Parts& parts, std::vector<Record>& out);
+    static uint32_t addParts(const std::vector<FiniteTimeAction*>& parts, const std::vector<float>* starts,
+                             std::vector<Record>& out);
 
     // Adds dt to a record's time; gives the progress to hand on.
     static float advance(Record& r, float dt) {
