@@ -81,15 +81,15 @@ ActionProgram::Kind ActionProgram::kindOf(const Action& action) {
     return Kind::CUSTOM;
 }
 
-// The parts of a composite, each followed by its own parts; `starts` places a sequence's steps.
-uint32_t ActionProgram::addParts(const std::vector<FiniteTimeAction*>& parts, const std::vector<float>* starts,
-                                 std::vector<Record>& out) {
+// The parts of a composite, each followed by its own parts.
+uint32_t ActionProgram::addParts(const CompositeAction& composite, std::vector<Record>& out) {
     uint32_t first = 0;
     uint32_t previous = 0;
-    for (size_t k = 0; k < parts.size(); ++k) {
-        uint32_t index = add(parts[k], out);
+    for (size_t k = 0; k < composite.count_; ++k) {
+        const CompositeAction::Part& part = composite.parts()[k];
+        uint32_t index = add(part.action, out);
         Record& r = out[index];
-        r.begin = starts ? (*starts)[k] : 0.0f;
+        r.begin = part.start;
         float end = r.begin + r.duration;
         r.reach = end - 1.0e-6f * std::max(1.0f, std::fabs(end));
         if (previous) {
@@ -134,12 +134,7 @@ uint32_t ActionProgram::add(Action* action, std::vector<Record>& out) {
         default: break;
     }
     out[index] = record;
-    if (record.kind >= Kind::SEQUENCE) {
-        const auto* composite = static_cast<CompositeAction*>(action);
-        const auto* starts = record.kind == Kind::SEQUENCE ? &static_cast<Sequence*>(action)->starts_ : nullptr;
-        uint32_t first = addParts(composite->parts_, starts, out);
-        out[index].child = first;
-    }
+    if (record.kind >= Kind::SEQUENCE) out[index].child = addParts(*static_cast<CompositeAction*>(action), out);
     return index;
 }
 

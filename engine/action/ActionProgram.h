@@ -20,6 +20,7 @@
 namespace engine {
 
 class Action;
+class CompositeAction;
 class Node;
 
 // An action as data: the action and the actions it is made of (the steps of a sequence, what a
@@ -186,8 +187,7 @@ private:
     static uint32_t add(Action* action, std::vector<Record>& out);
     template <class Concrete, class State>
     static void copyState(State& into, const Action* from);
-    static uint32_t addParts(const std::vector<FiniteTimeAction*>& parts, const std::vector<float>* starts,
-                             std::vector<Record>& out);
+    static uint32_t addParts(const CompositeAction& composite, std::vector<Record>& out);
 
     // Adds dt to a record's time; gives the progress to hand on.
     static float advance(Record& r, float dt) {

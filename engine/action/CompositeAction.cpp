@@ -9,13 +9,19 @@ CompositeAction::CompositeAction() = default;
 CompositeAction::~CompositeAction() {
     // The program reads the parts while it stops.
     own_.reset();
-    for (FiniteTimeAction* part : parts_) part->release();
+    for (size_t i = 0; i < count_; ++i) part(i)->release();
 }
 
-void CompositeAction::addPart(FiniteTimeAction* part) {
+void CompositeAction::addPart(FiniteTimeAction* part, float start) {
     if (!part) return;
     part->retain();
-    parts_.push_back(part);
+    if (count_ < kInline) {
+        inline_[count_++] = {part, start};
+        return;
+    }
+    if (count_ == kInline) more_.assign(inline_, inline_ + kInline);
+    more_.push_back({part, start});
+    ++count_;
 }
 
 void CompositeAction::startWithTarget(Node* target) {

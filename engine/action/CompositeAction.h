@@ -20,16 +20,26 @@ public:
 protected:
     CompositeAction();
     ~CompositeAction() override;
-    // Null parts are ignored.
-    void addPart(FiniteTimeAction* part);
-    const std::vector<FiniteTimeAction*>& parts() const { return parts_; }
+    // Null parts are ignored. `start` places a step of a sequence.
+    void addPart(FiniteTimeAction* part, float start = 0.0f);
+    size_t partCount() const { return count_; }
+    FiniteTimeAction* part(size_t i) const { return parts()[i].action; }
     // For a composite that goes by time rather than by progress (a repeat forever).
     void stepByTime(float dt);
 
 private:
     friend class ActionProgram;
+    struct Part {
+        FiniteTimeAction* action;
+        float start;
+    };
+    const Part* parts() const { return count_ <= kInline ? inline_ : more_.data(); }
 
-    std::vector<FiniteTimeAction*> parts_;
+    // Most composites have one or two parts: those need no allocation of their own.
+    static constexpr size_t kInline = 2;
+    Part inline_[kInline] = {};
+    std::vector<Part> more_;  // all of them, once there are more
+    size_t count_ = 0;
     std::unique_ptr<ActionProgram> own_;
 };
 

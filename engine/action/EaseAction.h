@@ -52,7 +52,7 @@ public:
     EaseAction* reverse() const override;
 
     Curve getCurve() const { return curve_; }
-    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(parts().front()); }
+    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(part(0)); }
 
 private:
     friend class ActionProgram;

@@ -13,7 +13,7 @@ public:
     Repeat* clone() const override;
     Repeat* reverse() const override;
 
-    FiniteTimeAction* getInnerAction() const { return parts().front(); }
+    FiniteTimeAction* getInnerAction() const { return part(0); }
 
 private:
     friend class ActionProgram;

@@ -17,7 +17,7 @@ public:
     bool isDone() const override { return false; }
     void step(float dt) override { stepByTime(dt); }
 
-    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(parts().front()); }
+    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(part(0)); }
 };
 
 }  // namespace engine

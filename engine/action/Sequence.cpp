@@ -8,8 +8,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     float total = 0.0f;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
-        addPart(action);
-        starts_.push_back(total);
+        addPart(action, total);
         total += action->getDuration();
     }
     return initWithDuration(total);
@@ -17,14 +16,14 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* part : parts()) copies.push_back(part->clone());
+    for (size_t i = 0; i < partCount(); ++i) copies.push_back(part(i)->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = parts().rbegin(); it != parts().rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+    for (size_t i = partCount(); i-- > 0;) {
+        FiniteTimeAction* r = part(i)->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }

@@ -23,10 +23,6 @@ public:
     // The reversed actions in reverse order; null if one of them has no reverse.
     Sequence* reverse() const override;
 
-private:
-    friend class ActionProgram;
-    // When each part starts in the sequence.
-    std::vector<float> starts_;
 };
 
 }  // namespace engine

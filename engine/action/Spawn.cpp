@@ -18,14 +18,14 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* part : parts()) copies.push_back(part->clone());
+    for (size_t i = 0; i < partCount(); ++i) copies.push_back(part(i)->clone());
     return create(copies);
 }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (FiniteTimeAction* part : parts()) {
-        FiniteTimeAction* r = part->reverse();
+    for (size_t i = 0; i < partCount(); ++i) {
+        FiniteTimeAction* r = part(i)->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
