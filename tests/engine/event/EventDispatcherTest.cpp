@@ -366,3 +366,71 @@ TEST_F(EventDispatcherTest, ClonedListenersWorkOnOtherNodes) {
     EXPECT_EQ(log, (Log{"a:began1", "a:began1"}));  // the clone logs with the original's name
     EXPECT_EQ(dispatcher->listenerCount(engine::EventListener::Type::TOUCH_ONE_BY_ONE), 2u);
 }
+
+TEST_F(EventDispatcherTest, ClaimantsHearTheRestOfTheirTouchInTheOrderTheSceneHasNow) {
+    Node* bottom = node(scene, "bottom");
+    node(scene, "top");
+    listen(bottom, true, false);
+    listen(testing_support::TouchInjector::findNode(scene, "top"), true, false);
+    touches.down(1, Vec2(1, 1));
+    bottom->setLocalZOrder(5);
+    touches.move(1, Vec2(2, 2));
+    touches.up(1, Vec2(2, 2));
+    EXPECT_EQ(log, (Log{"top:began1", "bottom:began1", "bottom:moved1", "top:moved1", "bottom:ended1", "top:ended1"}));
+}
+
+// A change of z-order moves the listeners of the whole subtree; so does a move to another parent.
+TEST_F(EventDispatcherTest, ListenersFollowTheirSubtreeAcrossTheScene) {
+    Node* left = node(scene, "left");
+    Node* right = node(scene, "right");
+    for (Node* n : {node(left, "a"), node(left, "b"), right}) listen(n, false, false);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Log heard;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {"right:began1", "b:began1", "a:began1"}},
+        {"left raised", [&] { left->setLocalZOrder(1); }, {"b:began1", "a:began1", "right:began1"}},
+        {"left under right, above it",
+         [&] {
+             left->retain();
+             left->removeFromParentAndCleanup(false);
+             right->addChild(left);
+             left->release();
+         },
+         {"b:began1", "a:began1", "right:began1"}},
+        {"left under right, below it", [&] { left->setLocalZOrder(-1); }, {"right:began1", "b:began1", "a:began1"}},
+        {"a raised within left", [&] { testing_support::TouchInjector::findNode(scene, "a")->setLocalZOrder(2); },
+         {"right:began1", "a:began1", "b:began1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        log.clear();
+        touches.tap(Vec2(), 1);
+        EXPECT_EQ(log, step.heard);
+    }
+}
+
+TEST_F(EventDispatcherTest, AListenerRemovedAndAddedAgainInOneDispatchIsKeptOnce) {
+    Node* owner = node(scene, "owner");
+    Node* other = node(scene, "other", -1);
+    auto* again = listen(owner, false, false);
+    engine::WeakPtr<engine::EventListener> weak(again);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, engine::Event*) {
+        dispatcher->removeEventListener(again);
+        dispatcher->addEventListenerWithSceneGraphPriority(again, owner);
+        return false;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(l, other);
+    touches.tap(Vec2(), 1);
+    EXPECT_EQ(dispatcher->listenerCount(engine::EventListener::Type::TOUCH_ONE_BY_ONE), 2u);
+    log.clear();
+    touches.tap(Vec2(), 1);
+    EXPECT_EQ(log, (Log{"owner:began1"}));
+    dispatcher->removeEventListener(again);
+    frames.step();
+    EXPECT_TRUE(weak.expired());
+}
