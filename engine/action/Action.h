@@ -31,8 +31,8 @@ public:
     // Sets the state at progress t in 0..1.
     virtual void update(float t);
 
-    Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
+    Node* getTarget() const;
+    Node* getOriginalTarget() const;
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
@@ -42,7 +42,8 @@ protected:
     int tag_ = INVALID_TAG;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
-    // Set while a program steps this action from its own storage: where its state lives then.
+    // Set while a program steps this action from its own storage: where its state lives then
+    // (written back here when the program lets go of it).
     ActionProgram* runProgram_ = nullptr;
     uint32_t runSlot_ = 0;
 

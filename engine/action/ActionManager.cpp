@@ -208,7 +208,7 @@ void ActionManager::update(float dt) {
     constexpr size_t kAhead = 16;
     const size_t n = hot_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(hot_[i + kAhead].node);
+        if (i + kAhead < n) __builtin_prefetch(hot_[i + kAhead].node, 1);
         Hot& h = hot_[i];
         Node* node = h.node;
         if (!node || node->actionsPaused_) continue;

@@ -46,6 +46,11 @@ void ActionProgram::build(Action* action, bool selfDriven) {
         records_ = many_.get();
     }
     selfDriven_ = selfDriven;
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (!describes(i)) continue;
+        records_[i].action->runProgram_ = this;
+        records_[i].action->runSlot_ = i;
+    }
 }
 
 template <class Concrete, class State>
@@ -138,9 +143,20 @@ uint32_t ActionProgram::add(Action* action, std::vector<Record>& out) {
     return index;
 }
 
-// Stopping detaches every record that was attached, so the actions are not touched after this.
+// The actions get their state back as if they had run themselves.
 void ActionProgram::clear() {
     stop();
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (!describes(i)) continue;
+        const Record& r = records_[i];
+        auto* action = static_cast<ActionInterval*>(r.action);
+        if (action->runProgram_ != this || action->runSlot_ != i) continue;
+        action->runProgram_ = nullptr;
+        action->target_ = nullptr;
+        if (r.flags & kEverAttached) action->originalTarget_ = target_;
+        action->elapsed_ = r.elapsed;
+        action->done_ = r.done;
+    }
     many_.reset();
     records_ = &single_;
     count_ = 0;
@@ -172,25 +188,9 @@ void ActionProgram::stop() {
     stopAt(0);
 }
 
-// While a record runs, its action reads its state from here and knows its target.
-void ActionProgram::attach(uint32_t i) {
-    if (selfDriven_ && i == 0) return;
-    Action* action = records_[i].action;
-    action->target_ = target_;
-    action->originalTarget_ = target_;
-    action->runProgram_ = this;
-    action->runSlot_ = i;
-}
-
-// When it stops, the action keeps what it would have had running on its own.
-void ActionProgram::detach(uint32_t i) {
-    if (selfDriven_ && i == 0) return;
-    const Record& record = records_[i];
-    auto* action = static_cast<ActionInterval*>(record.action);
-    action->target_ = nullptr;
-    action->elapsed_ = record.elapsed;
-    action->done_ = record.done;
-    if (action->runProgram_ == this && action->runSlot_ == i) action->runProgram_ = nullptr;
+// Records of built-in kinds describe their actions; a composite stepping itself keeps its own.
+bool ActionProgram::describes(uint32_t i) const {
+    return records_[i].kind != Kind::CUSTOM && !(selfDriven_ && i == 0);
 }
 
 void ActionProgram::startAt(uint32_t i) {
@@ -226,7 +226,7 @@ void ActionProgram::startAt(uint32_t i) {
     }
 }
 
-void ActionProgram::descend(uint32_t i, float t) {
+void ActionProgram::updateAt(uint32_t i, float t) {
     // Down through the composites that only hand a progress on, as they do in most frames.
     for (;;) {
         Record& r = records_[i];
@@ -269,8 +269,6 @@ void ActionProgram::descend(uint32_t i, float t) {
         return;
     }
 }
-
-void ActionProgram::updateAt(uint32_t i, float t) { descend(i, t); }
 
 bool ActionProgram::step(float dt) {
     if (!running_) return false;
@@ -329,25 +327,9 @@ void ActionProgram::stepAt(uint32_t i, float dt) {
     switch (r.kind) {
         case Kind::CUSTOM: r.action->step(dt); return;
         case Kind::REPEAT_FOREVER: stepForever(i, dt); return;
-        case Kind::SEQUENCE:
-            if (stepUnderWay(r, dt)) return;
-            break;
         default: break;
     }
-    descend(i, advance(r, dt));
-}
-
-// A sequence going by its own time, in the usual frame: its step under way goes on. The time is
-// the elapsed time itself rather than a progress times the duration.
-bool ActionProgram::stepUnderWay(Record& sequence, float dt) {
-    const float now = sequence.elapsed + dt;
-    if (!(sequence.flags & kStarted) || now >= sequence.duration) return false;
-    const Record& step = records_[sequence.data.current];
-    if (now >= step.reach) return false;
-    sequence.elapsed = now;
-    sequence.done = false;
-    descend(sequence.data.current, progressOf(step, now - step.begin));
-    return true;
+    updateAt(i, advance(r, dt));
 }
 
 void ActionProgram::stopAt(uint32_t i) {
@@ -460,14 +442,8 @@ void ActionProgram::updateRepeat(uint32_t i, float t) {
 // The inner action by its own time; the time past the end of a round starts the next.
 void ActionProgram::stepForever(uint32_t i, float dt) {
     const uint32_t c = records_[i].child;
-    Record& inner = records_[c];
-    if (inner.kind == Kind::CUSTOM || inner.kind == Kind::REPEAT_FOREVER) {
-        stepAt(c, dt);
-        if (running_ && doneAt(c)) nextRounds(c);
-        return;
-    }
-    if (inner.kind != Kind::SEQUENCE || !stepUnderWay(inner, dt)) descend(c, advance(inner, dt));
-    if (running_ && inner.done) nextRounds(c);
+    stepAt(c, dt);
+    if (running_ && doneAt(c)) nextRounds(c);
 }
 
 void ActionProgram::nextRounds(uint32_t c) {

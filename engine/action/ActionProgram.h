@@ -29,9 +29,9 @@ class Node;
 // by a switch on the kind. The built-in kinds are copied in; any other action, a subclass of a
 // built-in kind included, becomes a record that calls the action's own virtual functions.
 //
-// The actions it was built from keep describing it: while its record runs, an action reads its
-// elapsed time and done flag from here, and its target is set and cleared as the record starts and
-// stops, as if the action ran itself. The actions must outlive the program.
+// The actions it was built from keep describing it: while the program holds them, an action of a
+// built-in kind reads its target, elapsed time and done flag from its record, and gets them back
+// when the program lets go of it, as if it had run itself. The actions must outlive the program.
 //
 // A program runs on one node. Anything it calls may stop it (a callback that removes the action or
 // its node): a stopped program returns from the step at once and touches nothing more.
@@ -155,6 +155,10 @@ public:
     Node* getTarget() const { return target_; }
 
     // The state of the record that the action whose slot this is runs as.
+    Node* targetOf(uint32_t slot) const { return (records_[slot].flags & kAttached) ? target_ : nullptr; }
+    Node* originalTargetOf(uint32_t slot, Node* before) const {
+        return (records_[slot].flags & kEverAttached) ? target_ : before;
+    }
     bool isDone(uint32_t slot) const { return doneAt(slot); }
     float elapsed(uint32_t slot) const {
         return fast_ && fast_->until > -HUGE_VALF && slot == fastTimeSlot_ ? fast_->time : elapsedAt(slot);
@@ -162,9 +166,11 @@ public:
 
 private:
     // Record flags.
-    static constexpr uint8_t kStarted = 2;   // a sequence's current step, or a repeat's round, under way
-    static constexpr uint8_t kFinished = 4;  // a part of a spawn that has ended
-    static constexpr uint8_t kInterval = 8;  // a custom record whose action is an ActionInterval
+    static constexpr uint8_t kStarted = 1;   // a sequence's current step, or a repeat's round, under way
+    static constexpr uint8_t kFinished = 2;  // a part of a spawn that has ended
+    static constexpr uint8_t kInterval = 4;  // a custom record whose action is an ActionInterval
+    static constexpr uint8_t kAttached = 8;  // started and not stopped: its action has a target
+    static constexpr uint8_t kEverAttached = 16;
 
     struct Record {
         Action* action = nullptr;
@@ -198,14 +204,13 @@ private:
         return done || r.duration <= 0.0f ? 1.0f : t;
     }
     static float progressOf(const Record& part, float time);
-    void attach(uint32_t i);
-    void detach(uint32_t i);
+    void attach(uint32_t i) { records_[i].flags |= kAttached | kEverAttached; }
+    void detach(uint32_t i) { records_[i].flags &= static_cast<uint8_t>(~kAttached); }
+    bool describes(uint32_t i) const;
     void startAt(uint32_t i);
     void findLeafUnderWay();
     void leaveLeafUnderWay();
     void stepAt(uint32_t i, float dt);
-    bool stepUnderWay(Record& sequence, float dt);
-    void descend(uint32_t i, float t);
     void updateAt(uint32_t i, float t);
     void stopAt(uint32_t i);
     bool doneAt(uint32_t i) const;
