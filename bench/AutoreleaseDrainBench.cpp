@@ -3,13 +3,15 @@
 // the memory back to the system.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <vector>
 
-#include "RatioReporter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -101,10 +103,15 @@ BENCHMARK(BM_ReleaseNodesKeptByAParent)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench_support::RatioReporter reporter;
-    reporter.addRatio("drain refs / delete", "BM_DrainRefs", "BM_DeleteRefs");
-    reporter.addRatio("drain nodes / delete", "BM_DrainNodes", "BM_DeleteNodes");
-    reporter.addRatio("drain kept nodes / release", "BM_DrainNodesKeptByAParent", "BM_ReleaseNodesKeptByAParent");
-    reporter.addGrowth("drain nodes", "BM_DrainNodes", 0.0, true);
-    return reporter.run(argc, argv);
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* size : {"1000", "10000", "100000"}) {
+        std::string at = std::string("/") + size;
+        comparisons.push_back({std::string("drain ") + size + " refs / delete", "BM_DrainRefs" + at, "BM_DeleteRefs" + at});
+        comparisons.push_back({std::string("drain ") + size + " nodes / delete", "BM_DrainNodes" + at, "BM_DeleteNodes" + at});
+        comparisons.push_back({std::string("drain ") + size + " kept nodes / release", "BM_DrainNodesKeptByAParent" + at,
+                               "BM_ReleaseNodesKeptByAParent" + at});
+    }
+    comparisons.push_back({"drain, 10000 / 1000 nodes", "BM_DrainNodes/10000", "BM_DrainNodes/1000"});
+    comparisons.push_back({"drain, 100000 / 10000 nodes", "BM_DrainNodes/100000", "BM_DrainNodes/10000"});
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

@@ -4,10 +4,11 @@
 // (MoveBy) and the decorations screens use (RepeatForever of a Sequence of two MoveBy legs).
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <functional>
 #include <vector>
 
-#include "RatioReporter.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
@@ -16,6 +17,7 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -141,10 +143,15 @@ BENCHMARK(BM_PlainNested)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench_support::RatioReporter reporter;
-    reporter.addRatio("frame step, moves / plain loop", "BM_EngineMoves", "BM_PlainMoves", 2.5);
-    reporter.addRatio("frame step, nested / plain loop", "BM_EngineNested", "BM_PlainNested", 3.0);
-    reporter.addGrowth("frame step, moves", "BM_EngineMoves", 0.0, true);
-    reporter.addGrowth("frame step, nested", "BM_EngineNested", 0.0, true);
-    return reporter.run(argc, argv);
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* size : {"100", "1000", "10000"}) {
+        std::string at = std::string("/") + size;
+        comparisons.push_back({std::string("frame, ") + size + " moves / plain loop", "BM_EngineMoves" + at, "BM_PlainMoves" + at, 2.5});
+        comparisons.push_back({std::string("frame, ") + size + " nested / plain loop", "BM_EngineNested" + at, "BM_PlainNested" + at, 3.0});
+    }
+    comparisons.push_back({"frame, 1000 moves / 100", "BM_EngineMoves/1000", "BM_EngineMoves/100"});
+    comparisons.push_back({"frame, 10000 moves / 1000", "BM_EngineMoves/10000", "BM_EngineMoves/1000"});
+    comparisons.push_back({"frame, 1000 nested / 100", "BM_EngineNested/1000", "BM_EngineNested/100"});
+    comparisons.push_back({"frame, 10000 nested / 1000", "BM_EngineNested/10000", "BM_EngineNested/1000"});
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

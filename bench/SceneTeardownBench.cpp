@@ -4,7 +4,9 @@
 // with its square.
 #include <benchmark/benchmark.h>
 
-#include "RatioReporter.h"
+#include <string>
+#include <vector>
+
 #include "engine/action/MoveBy.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
@@ -12,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -63,9 +66,16 @@ BENCHMARK(BM_TeardownWithoutActions)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench_support::RatioReporter reporter;
-    reporter.addGrowth("teardown with actions", "BM_TeardownWithActions", 12.0, true);
-    reporter.addGrowth("teardown without actions", "BM_TeardownWithoutActions", 0.0, true);
-    reporter.addRatio("teardown, with / without actions", "BM_TeardownWithActions", "BM_TeardownWithoutActions");
-    return reporter.run(argc, argv);
+    std::vector<bench_support::Comparison> comparisons = {
+        {"teardown, 1000 / 100 actions", "BM_TeardownWithActions/1000", "BM_TeardownWithActions/100", 12.0},
+        {"teardown, 10000 / 1000 actions", "BM_TeardownWithActions/10000", "BM_TeardownWithActions/1000", 12.0},
+        {"teardown, 1000 / 100 plain nodes", "BM_TeardownWithoutActions/1000", "BM_TeardownWithoutActions/100"},
+        {"teardown, 10000 / 1000 plain nodes", "BM_TeardownWithoutActions/10000", "BM_TeardownWithoutActions/1000"},
+    };
+    for (const char* size : {"100", "1000", "10000"}) {
+        std::string at = std::string("/") + size;
+        comparisons.push_back({std::string("teardown, ") + size + " with / without actions", "BM_TeardownWithActions" + at,
+                               "BM_TeardownWithoutActions" + at});
+    }
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

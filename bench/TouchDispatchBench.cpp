@@ -7,15 +7,17 @@
 // back, as a dragged block is.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <vector>
 
-#include "RatioReporter.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
@@ -124,9 +126,17 @@ BENCHMARK(BM_TouchAfterRaise)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench_support::RatioReporter reporter;
-    reporter.addGrowth("touch to the topmost listener", "BM_TouchToTopmost", 1.5);
-    reporter.addRatio("touch after adding a plain node", "BM_TouchAfterAdd", "BM_TouchUnchanged", 2.0);
-    reporter.addRatio("touch after raising a listener", "BM_TouchAfterRaise", "BM_TouchUnchanged", 2.0);
-    return reporter.run(argc, argv);
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* size : {"500", "5000", "50000"}) {
+        comparisons.push_back({std::string("touch to the topmost of ") + size + " / of 50",
+                               std::string("BM_TouchToTopmost/") + size, "BM_TouchToTopmost/50", 1.5});
+    }
+    for (const char* size : {"1000", "10000", "100000"}) {
+        std::string at = std::string("/") + size;
+        comparisons.push_back({std::string("touch after an added node, ") + size, "BM_TouchAfterAdd" + at,
+                               "BM_TouchUnchanged" + at, 2.0});
+        comparisons.push_back({std::string("touch after a raised listener, ") + size, "BM_TouchAfterRaise" + at,
+                               "BM_TouchUnchanged" + at, 2.0});
+    }
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

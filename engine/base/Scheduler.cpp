@@ -234,24 +234,24 @@ void Scheduler::stepTimer(Timer& timer, float dt) {
     }
     if (timer.paused) return;
     float passed = timer.sinceLastCall + dt;
-    // The usual timer fires every frame, and its elapsed time stays at 0.
-    if (!timer.everyFrame || dt < 0.0f || timer.elapsed != 0.0f) {
-        timer.elapsed += dt;
-        timer.sinceLastCall = passed;
-        if (timer.elapsed < timer.due) return;
-        timer.elapsed = std::max(0.0f, timer.elapsed - timer.threshold);
-        if (timer.interval <= 0.0f) {
-            timer.elapsed = 0.0f;
-        } else if (timer.elapsed >= timer.interval) {
-            timer.elapsed = std::fmod(timer.elapsed, timer.interval);
-        }
-        if (timer.useDelay) {
-            timer.useDelay = false;
-            setThreshold(timer, timer.interval);
-        }
+    timer.elapsed += dt;
+    timer.sinceLastCall = passed;
+    if (timer.elapsed < timer.due) return;
+    timer.elapsed = std::max(0.0f, timer.elapsed - timer.threshold);
+    if (timer.interval <= 0.0f) {
+        timer.elapsed = 0.0f;
+    } else if (timer.elapsed >= timer.interval) {
+        timer.elapsed = std::fmod(timer.elapsed, timer.interval);
+    }
+    if (timer.useDelay) {
+        timer.useDelay = false;
+        setThreshold(timer, timer.interval);
     }
     timer.sinceLastCall = 0.0f;
+    fire(timer, target, passed);
+}
 
+void Scheduler::fire(Timer& timer, Ref* target, float passed) {
     target->retain();
     timer.callback(passed);
     if (!timer.dead) {
@@ -266,7 +266,16 @@ void Scheduler::update(float dt) {
     updating_ = true;
     for (size_t i = 0, n = timers_.size(); i < n; ++i) {
         Timer& timer = *timers_[i];
-        if (!timer.dead) stepTimer(timer, dt);
+        if (timer.dead) continue;
+        Ref* target = timer.alive->object;
+        // The usual timer fires on every frame, and its elapsed time stays at 0.
+        if (target && !timer.paused && timer.everyFrame && dt >= 0.0f && timer.elapsed == 0.0f) {
+            float passed = timer.sinceLastCall + dt;
+            timer.sinceLastCall = 0.0f;
+            fire(timer, target, passed);
+        } else {
+            stepTimer(timer, dt);
+        }
     }
     for (size_t i = 0, n = perFrame_.size(); i < n; ++i) {
         PerFrame& entry = *perFrame_[i];

@@ -126,6 +126,7 @@ private:
     void killAll(TargetState* state);
     void dropStateIfEmpty(TargetState* state);
     void stepTimer(Timer& timer, float dt);
+    void fire(Timer& timer, Ref* target, float passed);
     void insertPerFrame(std::unique_ptr<PerFrame> entry);
     void mergePending();
     void compact();
