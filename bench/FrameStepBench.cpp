@@ -1,13 +1,12 @@
-// One frame step over a busy scene: 10,000 nodes, 1,000 running actions, 100 scheduled callbacks
-// and 500 touch listeners, against the same work written as a plain loop over structs. Two kinds of
-// actions: /0 plain moves (MoveBy), /1 the decorations screens use (RepeatForever of a Sequence of
-// two MoveBy legs).
+// One frame step over a busy scene against the same work written as a plain loop over structs.
+// The size is the number of running actions; the scene has 10 nodes per action (in groups of 100),
+// a scheduled callback per 10 actions and a touch listener per 2. Two kinds of actions: plain moves
+// (MoveBy) and the decorations screens use (RepeatForever of a Sequence of two MoveBy legs).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <functional>
-#include <map>
 #include <string>
+
+#include <functional>
 #include <vector>
 
 #include "engine/action/MoveBy.h"
@@ -18,26 +17,28 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/MedianRatioReporter.h"
 
 namespace {
 
-constexpr int kNodes = 10000;
-constexpr int kActions = 1000;
-constexpr int kCallbacks = 100;
-constexpr int kListeners = 500;
 constexpr float kDt = 1.0f / 60.0f;
 
 int gTicks = 0;
 
-void buildScene(bool nested) {
+struct Shape {
+    int actions, nodes, callbacks, listeners;
+    explicit Shape(int64_t size)
+        : actions(static_cast<int>(size)), nodes(actions * 10), callbacks(actions / 10), listeners(actions / 2) {}
+};
+
+void buildScene(const Shape& shape, bool nested) {
     using namespace engine;
     auto* director = Director::getInstance();
     director->reset();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
-    // 100 groups of 100 nodes.
     std::vector<Node*> nodes;
-    for (int g = 0; g < kNodes / 100; ++g) {
+    for (int g = 0; g < shape.nodes / 100; ++g) {
         Node* group = Node::create();
         scene->addChild(group);
         nodes.push_back(group);
@@ -47,7 +48,7 @@ void buildScene(bool nested) {
             nodes.push_back(n);
         }
     }
-    for (int i = 0; i < kActions; ++i) {
+    for (int i = 0; i < shape.actions; ++i) {
         Node* n = nodes[static_cast<size_t>(i) * 10];
         if (nested) {
             n->runAction(RepeatForever::create(
@@ -56,10 +57,10 @@ void buildScene(bool nested) {
             n->runAction(MoveBy::create(1.0e6f, Vec2(10, 0)));
         }
     }
-    for (int i = 0; i < kCallbacks; ++i) {
+    for (int i = 0; i < shape.callbacks; ++i) {
         nodes[static_cast<size_t>(i) * 7 + 3]->schedule([](float) { ++gTicks; }, "tick");
     }
-    for (int i = 0; i < kListeners; ++i) {
+    for (int i = 0; i < shape.listeners; ++i) {
         auto* l = EventListenerTouchOneByOne::create();
         l->onTouchBegan = [](Touch*, Event*) { return false; };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, nodes[static_cast<size_t>(i) * 20 + 5]);
@@ -67,18 +68,20 @@ void buildScene(bool nested) {
     director->mainLoop(kDt);  // drain the pool of the building
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-    buildScene(state.range(0) == 1);
+void engineFrame(benchmark::State& state, bool nested) {
+    buildScene(Shape(state.range(0)), nested);
     auto* director = engine::Director::getInstance();
     for (auto _ : state) director->mainLoop(kDt);
     benchmark::DoNotOptimize(gTicks);
-    state.counters["nodes"] = kNodes;
     director->reset();
 }
-BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same work by hand: nodes as structs, each action a struct that moves its node back and forth
-// over two one-second legs, the callbacks as std::function, listeners as idle records.
+void BM_EngineMoves(benchmark::State& state) { engineFrame(state, false); }
+void BM_EngineNested(benchmark::State& state) { engineFrame(state, true); }
+
+// The same work by hand: nodes as structs, each action a struct that moves its node (for the
+// nested kind back and forth over two one-second legs), the callbacks as std::function, listeners
+// as idle records.
 struct PlainNode {
     float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
     bool dirty = false;
@@ -95,14 +98,16 @@ struct PlainListener {
     std::function<bool()> began;
 };
 
-void BM_PlainLoop(benchmark::State& state) {
-    std::vector<PlainNode> nodes(kNodes);
+void plainLoop(benchmark::State& state, bool nested) {
+    Shape shape(state.range(0));
+    std::vector<PlainNode> nodes(static_cast<size_t>(shape.nodes));
     std::vector<PlainAction> actions;
-    for (int i = 0; i < kActions; ++i) actions.push_back({&nodes[static_cast<size_t>(i) * 10]});
-    std::vector<std::function<void(float)>> callbacks(kCallbacks, [](float) { ++gTicks; });
+    for (int i = 0; i < shape.actions; ++i) actions.push_back({&nodes[static_cast<size_t>(i) * 10]});
+    std::vector<std::function<void(float)>> callbacks(static_cast<size_t>(shape.callbacks), [](float) { ++gTicks; });
     std::vector<PlainListener> listeners;
-    for (int i = 0; i < kListeners; ++i) listeners.push_back({&nodes[static_cast<size_t>(i) * 20 + 5], [] { return false; }});
-    const bool nested = state.range(0) == 1;
+    for (int i = 0; i < shape.listeners; ++i) {
+        listeners.push_back({&nodes[static_cast<size_t>(i) * 20 + 5], [] { return false; }});
+    }
     const float duration = nested ? 1.0f : 1.0e6f;
     for (auto _ : state) {
         for (auto& cb : callbacks) cb(kDt);
@@ -126,44 +131,27 @@ void BM_PlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(nodes.data());
     benchmark::DoNotOptimize(listeners.data());
 }
-BENCHMARK(BM_PlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The best of the repetitions: the machine is shared, so noise only ever adds time.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.run_name.str();
-            double t = run.GetAdjustedRealTime();
-            auto it = times_.find(name);
-            if (it == times_.end() || t < it->second) times_[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* arg : {"/0", "/1"}) {
-            auto engine = times_.find(std::string("BM_EngineFrame") + arg);
-            auto plain = times_.find(std::string("BM_PlainLoop") + arg);
-            if (engine != times_.end() && plain != times_.end() && plain->second > 0) {
-                std::printf("%s frame step: %.1f us, plain loop: %.1f us, ratio %.2f\n",
-                            arg[1] == '0' ? "moves      " : "decorations", engine->second, plain->second,
-                            engine->second / plain->second);
-            }
-        }
-    }
+void BM_PlainMoves(benchmark::State& state) { plainLoop(state, false); }
+void BM_PlainNested(benchmark::State& state) { plainLoop(state, true); }
 
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK(BM_EngineMoves)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainMoves)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineNested)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainNested)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench_support::Comparison> comparisons;
+    for (const char* size : {"100", "1000", "10000"}) {
+        std::string at = std::string("/") + size;
+        comparisons.push_back({std::string("frame, ") + size + " moves / plain loop", "BM_EngineMoves" + at, "BM_PlainMoves" + at, 2.5});
+        comparisons.push_back({std::string("frame, ") + size + " nested / plain loop", "BM_EngineNested" + at, "BM_PlainNested" + at, 3.0});
+    }
+    comparisons.push_back({"frame, 1000 moves / 100", "BM_EngineMoves/1000", "BM_EngineMoves/100"});
+    comparisons.push_back({"frame, 10000 moves / 1000", "BM_EngineMoves/10000", "BM_EngineMoves/1000"});
+    comparisons.push_back({"frame, 1000 nested / 100", "BM_EngineNested/1000", "BM_EngineNested/100"});
+    comparisons.push_back({"frame, 10000 nested / 1000", "BM_EngineNested/10000", "BM_EngineNested/1000"});
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
 
+class ActionProgram;
 class Node;
 
 // Something that changes a node over time. Run it with Node::runAction; the action manager steps it
 // once per frame with the frame's dt and drops it when it is done. An action runs on one node at a
 // time: clone() it to run the same thing elsewhere.
+//
+// The built-in kinds are descriptions: the action manager copies what they say into its own
+// storage and steps that, so their virtual functions below run only when something else drives
+// them. Subclasses of other kinds (and of built-in ones) are stepped through these functions.
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -24,8 +31,8 @@ public:
     // Sets the state at progress t in 0..1.
     virtual void update(float t);
 
-    Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
+    Node* getTarget() const;
+    Node* getOriginalTarget() const;
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
@@ -35,10 +42,13 @@ protected:
     int tag_ = INVALID_TAG;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
+    // Set while a program steps this action from its own storage: where its state lives then
+    // (written back here when the program lets go of it).
+    ActionProgram* runProgram_ = nullptr;
+    uint32_t runSlot_ = 0;
 
 private:
-    friend class ActionManager;
-    unsigned int addedInStep_ = 0;
+    friend class ActionProgram;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/action/ActionProgram.h"
+
 namespace engine {
 
 ActionInterval* ActionInterval::reverse() const { return nullptr; }
@@ -10,6 +12,10 @@ bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(0.0f, duration);
     return true;
 }
+
+bool ActionInterval::isDone() const { return runProgram_ ? runProgram_->isDone(runSlot_) : done_; }
+
+float ActionInterval::getElapsed() const { return runProgram_ ? runProgram_->elapsed(runSlot_) : elapsed_; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

@@ -14,17 +14,16 @@ class ActionInterval : public FiniteTimeAction {
 public:
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
-    bool isDone() const override { return done_; }
+    bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
 
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const;
 
 protected:
     ActionInterval() = default;
     bool initWithDuration(float duration);
-    // The time keeping of step(): adds dt and gives the progress to hand to update(). Leaf classes
-    // that are final call it and their own update() directly, without a virtual call.
+    // The time keeping of step(): adds dt and gives the progress to hand to update().
     float advance(float dt) {
         elapsed_ += dt;
         float t = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
@@ -34,6 +33,9 @@ protected:
 
     float elapsed_ = 0.0f;
     bool done_ = false;
+
+private:
+    friend class ActionProgram;
 };
 
 }  // namespace engine

@@ -12,8 +12,58 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
+uint32_t ActionManager::takeSlot() {
+    if (!freeSlots_.empty()) {
+        uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
+    }
+    if ((slotCount_ >> kChunkBits) == chunks_.size()) chunks_.emplace_back(new Track[1u << kChunkBits]);
+    track(slotCount_).slot = slotCount_;
+    return slotCount_++;
+}
+
+void ActionManager::link(uint32_t slot, Node* target) {
+    Track& t = track(slot);
+    t.previousOnTarget = target->lastAction_;
+    t.nextOnTarget = kNone;
+    if (target->lastAction_ != kNone) {
+        track(target->lastAction_).nextOnTarget = slot;
+    } else {
+        target->firstAction_ = slot;
+    }
+    target->lastAction_ = slot;
+}
+
+void ActionManager::unlink(uint32_t slot, Node* target) {
+    Track& t = track(slot);
+    (t.previousOnTarget != kNone ? track(t.previousOnTarget).nextOnTarget : target->firstAction_) = t.nextOnTarget;
+    (t.nextOnTarget != kNone ? track(t.nextOnTarget).previousOnTarget : target->lastAction_) = t.previousOnTarget;
+    t.previousOnTarget = t.nextOnTarget = kNone;
+}
+
+void ActionManager::appendHot(const Hot& hot, Track* t) {
+    const bool moves = hot_.size() == hot_.capacity();
+    hot_.push_back(hot);
+    hotTracks_.push_back(t);
+    if (!moves) {
+        place(hot_.size() - 1);
+        return;
+    }
+    for (size_t i = 0; i < hot_.size(); ++i) place(i);
+}
+
+// Tells the track, and its program, where its hot part now is.
+void ActionManager::place(size_t index) {
+    Track* t = hotTracks_[index];
+    t->hot = &hot_[index];
+    t->program.keepLeafUnderWayIn(&hot_[index].leaf);
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // Removed actions wait in the run order until a compaction; keep them from piling up.
+    if (!updating_ && removedInOrder_ > hot_.size() / 2) compact();
     if (action->getTarget()) {
         log("ActionManager::addAction: the action is already running; clone it to run it twice");
         return;
@@ -23,41 +73,74 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->actionsPaused_ = paused;
     }
     action->retain();
-    action->addedInStep_ = updating_ ? stepSerial_ : 0;
-    entries_.push_back({target, action});
-    action->startWithTarget(target);
+    uint32_t slot = takeSlot();
+    Track& t = track(slot);
+    t.action = action;
+    t.live = true;
+    link(slot, target);
+    ++running_;
+    Hot hot;
+    hot.node = target;
+    if (updating_) {
+        pending_.push_back({hot, &t});
+        t.hot = &pending_.back().hot;
+        t.program.keepLeafUnderWayIn(&t.hot->leaf);
+    } else {
+        appendHot(hot, &t);
+    }
+    t.program.build(action);
+    t.program.start(target);
 }
 
-void ActionManager::removeEntry(size_t index, bool keepTargetReference) {
-    Entry& entry = entries_[index];
-    Action* action = entry.action;
-    if (!action) return;
-    Node* target = entry.target;
-    entry.action = nullptr;
-    needsCompact_ = true;
+void ActionManager::remove(Track& t, bool keepTargetReference) {
+    if (!t.live) return;
+    t.live = false;
+    t.hot->node = nullptr;
+    --running_;
+    ++removedInOrder_;
+    Node* target = t.program.getTarget();
+    unlink(t.slot, target);
     if (--target->actionCount_ == 0 && !keepTargetReference) target->autorelease();
-    action->stop();
+    t.program.stop();
+    if (updating_) {
+        letGoAfterStep_.push_back(&t);
+    } else {
+        letGo(t);
+    }
+}
+
+void ActionManager::letGo(Track& t) {
+    t.program.clear();
+    Action* action = t.action;
+    t.action = nullptr;
     action->release();
 }
 
 template <class Match>
 void ActionManager::removeMatching(Node* target, Match&& match, bool all) {
-    if (!target || target->actionCount_ == 0) return;
-    for (size_t i = 0; i < entries_.size() && target->actionCount_ > 0; ++i) {
-        const Entry& entry = entries_[i];
-        if (entry.target != target || !entry.action || !match(entry.action)) continue;
-        removeEntry(i, false);
+    if (!target) return;
+    // A removal stops an action, and that may remove others: start over from the first each time.
+    for (uint32_t slot = target->firstAction_; slot != kNone;) {
+        Track& t = track(slot);
+        if (!match(t.action)) {
+            slot = t.nextOnTarget;
+            continue;
+        }
+        remove(t, false);
         if (!all) return;
+        slot = target->firstAction_;
     }
 }
 
 void ActionManager::removeAllActions() {
-    for (size_t i = 0; i < entries_.size(); ++i) removeEntry(i, false);
+    for (size_t i = 0; i < hotTracks_.size(); ++i) remove(*hotTracks_[i], false);
+    for (size_t i = 0; i < pending_.size(); ++i) remove(*pending_[i].track, false);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    removeMatching(target, [](const Action*) { return true; }, true);
+    if (!target) return;
+    while (target->firstAction_ != kNone) remove(track(target->firstAction_), false);
 }
 
 void ActionManager::removeActionFromTarget(const Action* action, Node* target) {
@@ -74,16 +157,14 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    if (!target || target->actionCount_ == 0) return;
-    for (size_t i = 0; i < entries_.size() && target->actionCount_ > 0; ++i) {
-        if (entries_[i].target == target && entries_[i].action) removeEntry(i, true);
-    }
+    if (!target) return;
+    while (target->firstAction_ != kNone) remove(track(target->firstAction_), true);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (!target || target->actionCount_ == 0) return nullptr;
-    for (const Entry& entry : entries_) {
-        if (entry.target == target && entry.action && entry.action->getTag() == tag) return entry.action;
+    if (!target) return nullptr;
+    for (uint32_t slot = target->firstAction_; slot != kNone; slot = track(slot).nextOnTarget) {
+        if (track(slot).action->getTag() == tag) return track(slot).action;
     }
     return nullptr;
 }
@@ -93,21 +174,20 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const {
-    if (!target || target->actionCount_ == 0) return 0;
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [target, tag](const Entry& e) {
-        return e.target == target && e.action && e.action->getTag() == tag;
-    }));
-}
-
-size_t ActionManager::getNumberOfRunningActions() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.action != nullptr; }));
+    size_t count = 0;
+    if (!target) return count;
+    for (uint32_t slot = target->firstAction_; slot != kNone; slot = track(slot).nextOnTarget) {
+        if (track(slot).action->getTag() == tag) ++count;
+    }
+    return count;
 }
 
 bool ActionManager::isActionRunning(const Action* action, const Node* target) const {
-    if (!action || !target || target->actionCount_ == 0) return false;
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [action, target](const Entry& e) { return e.action == action && e.target == target; });
+    if (!action || !target) return false;
+    for (uint32_t slot = target->firstAction_; slot != kNone; slot = track(slot).nextOnTarget) {
+        if (track(slot).action == action) return true;
+    }
+    return false;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -121,36 +201,59 @@ void ActionManager::resumeTarget(Node* target) {
 bool ActionManager::isTargetPaused(const Node* target) const { return target && target->actionsPaused_; }
 
 void ActionManager::update(float dt) {
+    if (removedInOrder_ > 0) compact();
     updating_ = true;
-    // 0 marks actions added outside a step, so the serial skips it when it wraps.
-    if (++stepSerial_ == 0) stepSerial_ = 1;
-    // Entries are only appended or nulled while updating, so indexes stay valid.
-    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
-        if (i + 4 < n) {
-            // The nodes and actions are scattered over the heap: ask for them a few steps ahead.
-            __builtin_prefetch(entries_[i + 4].action);
-            __builtin_prefetch(entries_[i + 4].target);
-        }
-        const Entry entry = entries_[i];
-        Action* action = entry.action;
-        if (!action || action->addedInStep_ == stepSerial_) continue;
-        Node* target = entry.target;
-        if (target->actionsPaused_) continue;
-        target->retain();
-        action->retain();
-        action->step(dt);
-        if (entries_[i].action == action && action->isDone()) removeEntry(i, false);
-        action->release();
-        target->release();
+    // Nothing moves during the step: additions wait in pending_. The nodes are scattered over the
+    // heap: ask for them a few actions ahead.
+    constexpr size_t kAhead = 16;
+    const size_t n = hot_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(hot_[i + kAhead].node, 1);
+        Hot& h = hot_[i];
+        Node* node = h.node;
+        if (!node || node->actionsPaused_) continue;
+        if (h.leaf.step(dt, *node)) continue;
+        Track& t = *hotTracks_[i];
+        if (t.program.step(dt) && t.live) remove(t, false);
     }
     updating_ = false;
-    if (needsCompact_) compact();
+    for (Track* t : letGoAfterStep_) letGo(*t);
+    letGoAfterStep_.clear();
+    mergePending();
+    if (removedInOrder_ > 0) compact();
+}
+
+void ActionManager::mergePending() {
+    for (Pending& p : pending_) {
+        if (p.track->live) {
+            appendHot(p.hot, p.track);
+        } else {
+            // Removed before it ever stepped, and already let go of.
+            freeSlots_.push_back(p.track->slot);
+            --removedInOrder_;
+        }
+    }
+    pending_.clear();
 }
 
 void ActionManager::compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),
-                   entries_.end());
-    needsCompact_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < hot_.size(); ++i) {
+        Track* t = hotTracks_[i];
+        if (!t->live) {
+            freeSlots_.push_back(t->slot);
+            continue;
+        }
+        if (kept != i) {
+            hot_[kept] = hot_[i];
+            hotTracks_[kept] = t;
+            place(kept);
+        }
+        ++kept;
+    }
+    hot_.resize(kept);
+    hotTracks_.resize(kept);
+    removedInOrder_ = 0;
 }
 
 }  // namespace engine

@@ -84,10 +84,6 @@ EaseAction* EaseAction::create(Curve curve, ActionInterval* action, float parame
     return createObject<EaseAction>(curve, action, parameter);
 }
 
-EaseAction::~EaseAction() {
-    if (inner_) inner_->release();
-}
-
 bool EaseAction::init(Curve curve, ActionInterval* action, float parameter) {
     if (!action) return false;
     if ((curve == Curve::RATE_IN || curve == Curve::RATE_OUT || curve == Curve::RATE_IN_OUT) && parameter <= 0.0f) {
@@ -95,15 +91,14 @@ bool EaseAction::init(Curve curve, ActionInterval* action, float parameter) {
     }
     curve_ = curve;
     parameter_ = parameter;
-    inner_ = action;
-    inner_->retain();
+    addPart(action);
     return initWithDuration(action->getDuration());
 }
 
-EaseAction* EaseAction::clone() const { return create(curve_, inner_->clone(), parameter_); }
+EaseAction* EaseAction::clone() const { return create(curve_, getInnerAction()->clone(), parameter_); }
 
 EaseAction* EaseAction::reverse() const {
-    ActionInterval* r = inner_->reverse();
+    ActionInterval* r = getInnerAction()->reverse();
     if (!r) return nullptr;
     Curve opposite = curve_;
     switch (curve_) {
@@ -121,17 +116,5 @@ EaseAction* EaseAction::reverse() const {
     }
     return create(opposite, r, parameter_);
 }
-
-void EaseAction::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    inner_->startWithTarget(target);
-}
-
-void EaseAction::stop() {
-    inner_->stop();
-    ActionInterval::stop();
-}
-
-void EaseAction::update(float t) { inner_->update(apply(curve_, t, parameter_)); }
 
 }  // namespace engine

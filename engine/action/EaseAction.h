@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/action/ActionInterval.h"
+#include "engine/action/CompositeAction.h"
 
 namespace engine {
 
@@ -8,7 +8,7 @@ namespace engine {
 // "In" curves start slowly, "out" curves end slowly, "in-out" do both. Back curves overshoot by
 // 1.70158 (in-out: 1.70158 x 1.525); elastic curves take a period (default 0.3); rate curves take
 // an exponent.
-class EaseAction : public ActionInterval {
+class EaseAction : public CompositeAction {
 public:
     enum class Curve {
         SINE_IN, SINE_OUT, SINE_IN_OUT,
@@ -46,22 +46,18 @@ public:
     // The curve itself; every curve maps 0 to 0 and 1 to 1.
     static float apply(Curve curve, float t, float parameter);
 
-    ~EaseAction() override;
     bool init(Curve curve, ActionInterval* action, float parameter);
     EaseAction* clone() const override;
     // The opposite curve over the reversed action.
     EaseAction* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
 
     Curve getCurve() const { return curve_; }
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(part(0)); }
 
 private:
+    friend class ActionProgram;
     Curve curve_ = Curve::SINE_OUT;
     float parameter_ = 0.3f;
-    ActionInterval* inner_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,27 +1,23 @@
 #include "engine/action/FadeTo.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createObject<FadeTo>(duration, opacity); }
 
 bool FadeTo::init(float duration, uint8_t opacity) {
-    to_ = opacity;
+    state_.to = opacity;
     return initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const { return create(duration_, to_); }
+FadeTo* FadeTo::clone() const { return create(duration_, state_.to); }
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    from_ = target->getOpacity();
+    state_.begin(*target);
 }
 
 void FadeTo::update(float t) {
-    if (!target_) return;
-    float value = t >= 1.0f ? to_ : from_ + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
-    target_->setOpacity(static_cast<uint8_t>(value));
+    if (target_) state_.apply(*target_, t);
 }
 
 }  // namespace engine

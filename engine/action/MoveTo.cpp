@@ -1,26 +1,23 @@
 #include "engine/action/MoveTo.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) { return createObject<MoveTo>(duration, position); }
 
 bool MoveTo::init(float duration, const Vec2& position) {
-    end_ = position;
+    state_.end = position;
     return initWithDuration(duration);
 }
 
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const { return create(duration_, state_.end); }
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    state_.begin(*target);
 }
 
 void MoveTo::update(float t) {
-    if (!target_) return;
-    target_->setPosition(t >= 1.0f ? end_ : start_ + (end_ - start_) * t);
+    if (target_) state_.apply(*target_, t);
 }
 
 }  // namespace engine

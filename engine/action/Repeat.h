@@ -1,29 +1,23 @@
 #pragma once
 
-#include "engine/action/ActionInterval.h"
+#include "engine/action/CompositeAction.h"
 
 namespace engine {
 
 // Runs an action a number of times in a row; time carries over between rounds.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
-    ~Repeat() override;
     bool init(FiniteTimeAction* action, unsigned int times);
 
     Repeat* clone() const override;
     Repeat* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
 
-    FiniteTimeAction* getInnerAction() const { return inner_; }
+    FiniteTimeAction* getInnerAction() const { return part(0); }
 
 private:
-    FiniteTimeAction* inner_ = nullptr;
+    friend class ActionProgram;
     unsigned int times_ = 0;
-    unsigned int round_ = 0;
-    bool innerRunning_ = false;
 };
 
 }  // namespace engine

@@ -1,30 +1,23 @@
 #pragma once
 
-#include "engine/action/ActionInterval.h"
+#include "engine/action/CompositeAction.h"
 
 namespace engine {
 
 // Runs an action again and again until stopped; the time past the end of a round starts the next.
-class RepeatForever : public ActionInterval {
+// It goes by the time of the action it repeats: as a step of a sequence (which hands it progress
+// only) it does nothing.
+class RepeatForever : public CompositeAction {
 public:
     static RepeatForever* create(ActionInterval* action);
-    ~RepeatForever() override;
     bool init(ActionInterval* action);
 
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     bool isDone() const override { return false; }
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
+    void step(float dt) override { stepByTime(dt); }
 
-    ActionInterval* getInnerAction() const { return inner_; }
-
-private:
-    // The inner action ended: runs it again with the time left over.
-    void startNextRounds();
-
-    ActionInterval* inner_ = nullptr;
+    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(part(0)); }
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/action/RotateBy.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -13,30 +11,26 @@ RotateBy* RotateBy::create(float duration, const Vec3& degrees3D) {
 }
 
 bool RotateBy::init(float duration, const Vec3& degrees, bool is3D) {
-    delta_ = degrees;
-    is3D_ = is3D;
+    state_.delta = degrees;
+    state_.is3D = is3D;
     return initWithDuration(duration);
 }
 
-RotateBy* RotateBy::clone() const { return is3D_ ? create(duration_, delta_) : create(duration_, delta_.z); }
+RotateBy* RotateBy::clone() const {
+    return state_.is3D ? create(duration_, state_.delta) : create(duration_, state_.delta.z);
+}
 
-RotateBy* RotateBy::reverse() const { return is3D_ ? create(duration_, -delta_) : create(duration_, -delta_.z); }
+RotateBy* RotateBy::reverse() const {
+    return state_.is3D ? create(duration_, -state_.delta) : create(duration_, -state_.delta.z);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getRotation3D();
+    state_.begin(*target);
 }
 
 void RotateBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->getRotation3D() - previous_;
-    Vec3 rotation = start_ + delta_ * t;
-    if (is3D_) {
-        target_->setRotation3D(rotation);
-    } else {
-        target_->setRotation(rotation.z);
-    }
-    previous_ = target_->getRotation3D();
+    if (target_) state_.apply(*target_, t);
 }
 
 }  // namespace engine

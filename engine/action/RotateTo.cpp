@@ -1,7 +1,5 @@
 #include "engine/action/RotateTo.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
@@ -13,27 +11,22 @@ RotateTo* RotateTo::create(float duration, const Vec3& degrees3D) {
 }
 
 bool RotateTo::init(float duration, const Vec3& degrees, bool is3D) {
-    end_ = degrees;
-    is3D_ = is3D;
+    state_.end = degrees;
+    state_.is3D = is3D;
     return initWithDuration(duration);
 }
 
 RotateTo* RotateTo::clone() const {
-    return is3D_ ? create(duration_, end_) : create(duration_, end_.z);
+    return state_.is3D ? create(duration_, state_.end) : create(duration_, state_.end.z);
 }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getRotation3D();
+    state_.begin(*target);
 }
 
 void RotateTo::update(float t) {
-    if (!target_) return;
-    if (!is3D_) {
-        target_->setRotation(t >= 1.0f ? end_.z : start_.z + (end_.z - start_.z) * t);
-        return;
-    }
-    target_->setRotation3D(t >= 1.0f ? end_ : start_ + (end_ - start_) * t);
+    if (target_) state_.apply(*target_, t);
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/action/ScaleBy.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
@@ -11,33 +9,25 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
 }
 
 bool ScaleBy::init(float duration, float scaleX, float scaleY) {
-    byX_ = scaleX;
-    byY_ = scaleY;
+    state_.byX = scaleX;
+    state_.byY = scaleY;
     return initWithDuration(duration);
 }
 
-ScaleBy* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+ScaleBy* ScaleBy::clone() const { return create(duration_, state_.byX, state_.byY); }
 
 ScaleBy* ScaleBy::reverse() const {
-    if (byX_ == 0.0f || byY_ == 0.0f) return nullptr;
-    return create(duration_, 1.0f / byX_, 1.0f / byY_);
+    if (state_.byX == 0.0f || state_.byY == 0.0f) return nullptr;
+    return create(duration_, 1.0f / state_.byX, 1.0f / state_.byY);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
+    state_.begin(*target);
 }
 
 void ScaleBy::update(float t) {
-    if (!target_) return;
-    float endX = startX_ * byX_;
-    float endY = startY_ * byY_;
-    if (t >= 1.0f) {
-        target_->setScale(endX, endY);
-        return;
-    }
-    target_->setScale(startX_ + (endX - startX_) * t, startY_ + (endY - startY_) * t);
+    if (target_) state_.apply(*target_, t);
 }
 
 }  // namespace engine

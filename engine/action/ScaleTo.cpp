@@ -1,7 +1,5 @@
 #include "engine/action/ScaleTo.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
@@ -11,26 +9,20 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 }
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
-    endX_ = scaleX;
-    endY_ = scaleY;
+    state_.endX = scaleX;
+    state_.endY = scaleY;
     return initWithDuration(duration);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const { return create(duration_, state_.endX, state_.endY); }
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
+    state_.begin(*target);
 }
 
 void ScaleTo::update(float t) {
-    if (!target_) return;
-    if (t >= 1.0f) {
-        target_->setScale(endX_, endY_);
-        return;
-    }
-    target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
+    if (target_) state_.apply(*target_, t);
 }
 
 }  // namespace engine

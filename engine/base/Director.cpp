@@ -54,7 +54,6 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     runningScene_ = scene;
-    eventDispatcher_->markSceneGraphDirty();
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -88,7 +87,6 @@ void Director::applyNextScene() {
         old->cleanup();
     }
     runningScene_ = next;
-    eventDispatcher_->markSceneGraphDirty();
     next->onEnter();
     next->onEnterTransitionDidFinish();
     if (old) old->release();
@@ -123,7 +121,6 @@ void Director::reset() {
         runningScene_ = nullptr;
         old->release();
     }
-    eventDispatcher_->markSceneGraphDirty();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     scheduler_->setTimeScale(1.0f);

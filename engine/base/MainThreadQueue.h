@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
+    // Set with the first task posted since the last run: most frames find nothing and skip the lock.
+    std::atomic<bool> pending_{false};
 };
 
 }  // namespace engine

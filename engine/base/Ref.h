@@ -46,11 +46,21 @@ private:
     unsigned int refCount_ = 1;
 };
 
+// A base class that wants to know the concrete type of the objects createObject makes declares
+// `template <class T> static void madeAs(T* object)`; it is called before init.
+template <class T>
+auto callMadeAs(T* object, int) -> decltype(T::template madeAs<T>(object), void()) {
+    T::template madeAs<T>(object);
+}
+template <class T>
+void callMadeAs(T*, long) {}
+
 // Two-phase creation: allocation that does not throw, then init(args...), then autorelease.
 // Returns null when the allocation or init() fails; a failed object is deleted.
 template <class T, class... Args>
 T* createObject(Args&&... args) {
     T* object = new (std::nothrow) T();
+    if (object) callMadeAs(object, 0);
     if (object && object->init(std::forward<Args>(args)...)) {
         object->autorelease();
         return object;

@@ -89,12 +89,15 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
     state = stateFor(target, paused);
     auto timer = std::make_unique<Timer>();
     timer->callback = std::move(callback);
+    timer->alive = target->liveness();
+    timer->paused = state->paused;
     timer->state = state;
     timer->target = target;
     timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->useDelay = delay > 0.0f;
+    setThreshold(*timer, timer->useDelay ? timer->delay : timer->interval);
     timer->repeat = repeat;
     state->timers.push_back(timer.get());
     if (updating_) {
@@ -145,6 +148,8 @@ void Scheduler::schedulePerFrame(Callback callback, Ref* target, int priority, b
     state = stateFor(target, paused);
     auto entry = std::make_unique<PerFrame>();
     entry->callback = std::move(callback);
+    entry->alive = target->liveness();
+    entry->paused = state->paused;
     entry->state = state;
     entry->target = target;
     entry->priority = priority;
@@ -187,12 +192,18 @@ void Scheduler::unscheduleAll() {
     if (!updating_) compact();
 }
 
+void Scheduler::setPaused(TargetState* state, bool paused) {
+    state->paused = paused;
+    for (Timer* timer : state->timers) timer->paused = paused;
+    if (state->perFrame) state->perFrame->paused = paused;
+}
+
 void Scheduler::pauseTarget(const Ref* target) {
-    if (TargetState* state = findState(target)) state->paused = true;
+    if (TargetState* state = findState(target)) setPaused(state, true);
 }
 
 void Scheduler::resumeTarget(const Ref* target) {
-    if (TargetState* state = findState(target)) state->paused = false;
+    if (TargetState* state = findState(target)) setPaused(state, false);
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
@@ -208,29 +219,39 @@ size_t Scheduler::timerCount() const {
     return count;
 }
 
+// A millionth of a second absorbs float rounding: five periods of 0.1 s fit in 0.5 s.
+void Scheduler::setThreshold(Timer& timer, float threshold) {
+    timer.threshold = threshold;
+    timer.due = threshold - 1.0e-6f * std::max(1.0f, threshold);
+    timer.everyFrame = !timer.useDelay && timer.interval <= 0.0f;
+}
+
 void Scheduler::stepTimer(Timer& timer, float dt) {
-    TargetState* state = timer.state;
-    Ref* target = state->handle.get();
+    Ref* target = timer.alive->object;
     if (!target) {
-        killAll(state);
+        killAll(timer.state);
         return;
     }
-    if (state->paused) return;
+    if (timer.paused) return;
+    float passed = timer.sinceLastCall + dt;
     timer.elapsed += dt;
-    timer.sinceLastCall += dt;
-    float threshold = timer.useDelay ? timer.delay : timer.interval;
-    // A millionth of a second absorbs float rounding: five periods of 0.1 s fit in 0.5 s.
-    if (timer.elapsed < threshold - 1.0e-6f * std::max(1.0f, threshold)) return;
-    timer.elapsed = std::max(0.0f, timer.elapsed - threshold);
+    timer.sinceLastCall = passed;
+    if (timer.elapsed < timer.due) return;
+    timer.elapsed = std::max(0.0f, timer.elapsed - timer.threshold);
     if (timer.interval <= 0.0f) {
         timer.elapsed = 0.0f;
     } else if (timer.elapsed >= timer.interval) {
         timer.elapsed = std::fmod(timer.elapsed, timer.interval);
     }
-    timer.useDelay = false;
-    float passed = timer.sinceLastCall;
+    if (timer.useDelay) {
+        timer.useDelay = false;
+        setThreshold(timer, timer.interval);
+    }
     timer.sinceLastCall = 0.0f;
+    fire(timer, target, passed);
+}
 
+void Scheduler::fire(Timer& timer, Ref* target, float passed) {
     target->retain();
     timer.callback(passed);
     if (!timer.dead) {
@@ -245,18 +266,26 @@ void Scheduler::update(float dt) {
     updating_ = true;
     for (size_t i = 0, n = timers_.size(); i < n; ++i) {
         Timer& timer = *timers_[i];
-        if (!timer.dead) stepTimer(timer, dt);
+        if (timer.dead) continue;
+        Ref* target = timer.alive->object;
+        // The usual timer fires on every frame, and its elapsed time stays at 0.
+        if (target && !timer.paused && timer.everyFrame && dt >= 0.0f && timer.elapsed == 0.0f) {
+            float passed = timer.sinceLastCall + dt;
+            timer.sinceLastCall = 0.0f;
+            fire(timer, target, passed);
+        } else {
+            stepTimer(timer, dt);
+        }
     }
     for (size_t i = 0, n = perFrame_.size(); i < n; ++i) {
         PerFrame& entry = *perFrame_[i];
         if (entry.dead) continue;
-        TargetState* state = entry.state;
-        Ref* target = state->handle.get();
+        Ref* target = entry.alive->object;
         if (!target) {
-            killAll(state);
+            killAll(entry.state);
             continue;
         }
-        if (state->paused) continue;
+        if (entry.paused) continue;
         target->retain();
         entry.callback(dt);
         target->release();

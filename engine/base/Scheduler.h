@@ -84,28 +84,41 @@ private:
         std::vector<Timer*> timers;
         PerFrame* perFrame = nullptr;
     };
+    // What a step reads comes first. `alive` is the target's liveness record (kept by the
+    // state's weak handle) and `paused` mirrors the state's flag, so a step needs neither.
     struct Timer {
-        Callback callback;
-        TargetState* state = nullptr;
-        Ref* target = nullptr;
-        std::string key;
+        bool dead = false;
+        bool paused = false;
+        bool useDelay = false;
+        bool everyFrame = false;  // no interval and no delay left: it fires on every frame
+        unsigned int repeat = 0;
+        unsigned int calls = 0;
         float interval = 0.0f;
         float delay = 0.0f;
         float elapsed = 0.0f;
         float sinceLastCall = 0.0f;
-        unsigned int repeat = 0;
-        unsigned int calls = 0;
-        bool useDelay = false;
-        bool dead = false;
-    };
-    struct PerFrame {
+        // The time to the next call (the delay, then the interval), and the elapsed time from
+        // which it counts as reached.
+        float threshold = 0.0f;
+        float due = 0.0f;
+        Ref::Liveness* alive = nullptr;
         Callback callback;
         TargetState* state = nullptr;
         Ref* target = nullptr;
-        int priority = 0;
+        std::string key;
+    };
+    struct PerFrame {
         bool dead = false;
+        bool paused = false;
+        int priority = 0;
+        Ref::Liveness* alive = nullptr;
+        Callback callback;
+        TargetState* state = nullptr;
+        Ref* target = nullptr;
     };
 
+    void setPaused(TargetState* state, bool paused);
+    static void setThreshold(Timer& timer, float threshold);
     TargetState* stateFor(Ref* target, bool paused);
     TargetState* findState(const Ref* target) const;
     void killTimer(Timer& timer);
@@ -113,6 +126,7 @@ private:
     void killAll(TargetState* state);
     void dropStateIfEmpty(TargetState* state);
     void stepTimer(Timer& timer, float dt);
+    void fire(Timer& timer, Ref* target, float passed);
     void insertPerFrame(std::unique_ptr<PerFrame> entry);
     void mergePending();
     void compact();

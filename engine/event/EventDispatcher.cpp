@@ -1,8 +1,8 @@
 #include "engine/event/EventDispatcher.h"
 
 #include <algorithm>
+#include <functional>
 
-#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventListenerCustom.h"
@@ -10,7 +10,6 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/EventTouch.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -38,11 +37,15 @@ EventListener::Type listenerTypeFor(const Event* event) {
 }
 
 // Keeps the dispatch depth right even if a handler throws.
+template <class End>
 struct DepthGuard {
-    explicit DepthGuard(std::function<void()> end) : end_(std::move(end)) {}
+    explicit DepthGuard(End end) : end_(end) {}
     ~DepthGuard() { end_(); }
-    std::function<void()> end_;
+    End end_;
 };
+
+// Fixed priorities below 0, the scene graph, fixed priorities of 0 and more.
+int band(bool sceneGraph, int priority) { return sceneGraph ? 1 : (priority < 0 ? 0 : 2); }
 
 }  // namespace
 
@@ -69,6 +72,132 @@ const EventDispatcher::ListenerList* EventDispatcher::findList(EventListener::Ty
     if (index >= 0) return &builtIn_[index];
     auto it = custom_.find(name);
     return it == custom_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- order
+
+namespace {
+
+// Whether sibling a comes after sibling b among their parent's children (which are kept by
+// z-order, then by arrival).
+bool laterSibling(int za, unsigned int arrivalA, int zb, unsigned int arrivalB) {
+    return za != zb ? za > zb : arrivalA > arrivalB;
+}
+
+}  // namespace
+
+bool EventDispatcher::comesBefore(const EventListener* a, const EventListener* b) {
+    const int bandA = band(a->sceneGraphPriority_, a->fixedPriority_);
+    const int bandB = band(b->sceneGraphPriority_, b->fixedPriority_);
+    if (bandA != bandB) return bandA < bandB;
+    if (bandA != 1) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->serial_ < b->serial_;
+    }
+    const Node* x = a->node_;
+    const Node* y = b->node_;
+    if (x == y) return a->serial_ < b->serial_;
+    return drawnLater(x, y);
+}
+
+// The node drawn later comes first. Climb to the lowest common ancestor, remembering its children
+// that lead to x and to y.
+bool EventDispatcher::drawnLater(const Node* x, const Node* y) {
+    if (x->parent_ == y->parent_ && x->parent_) {
+        return laterSibling(x->localZOrder_, x->orderOfArrival_, y->localZOrder_, y->orderOfArrival_);
+    }
+    int depthX = 0;
+    int depthY = 0;
+    for (const Node* n = x->parent_; n; n = n->parent_) ++depthX;
+    for (const Node* n = y->parent_; n; n = n->parent_) ++depthY;
+    const Node* towardX = nullptr;
+    const Node* towardY = nullptr;
+    for (; depthX > depthY; --depthX) {
+        towardX = x;
+        x = x->parent_;
+    }
+    for (; depthY > depthX; --depthY) {
+        towardY = y;
+        y = y->parent_;
+    }
+    while (x != y) {
+        // Two trees (a node running off the scene): any fixed order will do.
+        if (!x->parent_) return std::less<const Node*>()(x, y);
+        towardX = x;
+        x = x->parent_;
+        towardY = y;
+        y = y->parent_;
+    }
+    // y is an ancestor of x: x is drawn after it unless its branch lies below it; and the other way.
+    if (!towardY) return towardX->localZOrder_ >= 0;
+    if (!towardX) return towardY->localZOrder_ < 0;
+    return laterSibling(towardX->localZOrder_, towardX->orderOfArrival_, towardY->localZOrder_,
+                        towardY->orderOfArrival_);
+}
+
+bool EventDispatcher::belongsPlaced(const EventListener* listener) const {
+    return listener->registered_ && (!listener->sceneGraphPriority_ || (listener->node_ && listener->node_->isRunning()));
+}
+
+void EventDispatcher::unplace(EventListener* listener) {
+    if (!listener->placed_) return;
+    listFor(listener, false)->ordered.erase(listener->place_);
+    listener->placed_ = false;
+}
+
+void EventDispatcher::place(EventListener* listener) {
+    listener->place_ = listFor(listener, true)->ordered.insert(listener).first;
+    listener->placed_ = true;
+}
+
+// Out of their places first, then back where they now belong: until all are out, the order of
+// the others is the only one that holds. The set's nodes are taken out and put back, not made anew.
+void EventDispatcher::resync(const std::vector<EventListener*>& listeners) {
+    if (depth_ > 0) {
+        for (EventListener* listener : listeners) {
+            if (listener->resync_) continue;
+            listener->resync_ = true;
+            resyncAfterDispatch_.push_back(listener);
+        }
+        return;
+    }
+    taken_.clear();
+    for (EventListener* listener : listeners) {
+        if (!listener->placed_) continue;
+        taken_.push_back(listFor(listener, false)->ordered.extract(listener->place_));
+        listener->placed_ = false;
+    }
+    for (auto& taken : taken_) {
+        EventListener* listener = taken.value();
+        if (!belongsPlaced(listener)) continue;
+        listener->place_ = listFor(listener, true)->ordered.insert(std::move(taken)).position;
+        listener->placed_ = true;
+    }
+    taken_.clear();
+    for (EventListener* listener : listeners) {
+        if (!listener->placed_ && belongsPlaced(listener)) place(listener);
+    }
+}
+
+void EventDispatcher::collectSubtree(Node* node, std::vector<EventListener*>& out) const {
+    for (EventListener* l = node->firstListener_; l; l = l->nextOnNode_) out.push_back(l);
+    for (Node* child : node->children_) collectSubtree(child, out);
+}
+
+void EventDispatcher::resyncNode(Node* node) {
+    subtree_.clear();
+    for (EventListener* l = node->firstListener_; l; l = l->nextOnNode_) subtree_.push_back(l);
+    resync(subtree_);
+}
+
+void EventDispatcher::nodeEntered(Node* node) { resyncNode(node); }
+
+void EventDispatcher::nodeLeft(Node* node) { resyncNode(node); }
+
+void EventDispatcher::nodeReordered(Node* node) {
+    subtree_.clear();
+    collectSubtree(node, subtree_);
+    if (!subtree_.empty()) resync(subtree_);
 }
 
 // ---------------------------------------------------------------- registration
@@ -116,26 +245,20 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 }
 
 void EventDispatcher::addListener(EventListener* listener) {
-    listener->retain();
+    ListenerList* list = listFor(listener, true);
+    // Removed in the dispatch under way and not let go of yet: it keeps that reference.
+    const bool held = list->first == listener || listener->prevOfKind_;
+    if (!held) {
+        listener->retain();
+        listener->prevOfKind_ = list->last;
+        listener->nextOfKind_ = nullptr;
+        (list->last ? list->last->nextOfKind_ : list->first) = listener;
+        list->last = listener;
+    }
     listener->registered_ = true;
     listener->paused_ = false;
-    if (depth_ > 0) {
-        pendingAdds_.push_back(listener);
-    } else {
-        insert(listener);
-    }
-}
-
-void EventDispatcher::insert(EventListener* listener) {
-    ListenerList* list = listFor(listener, true);
-    if (listener->sceneGraphPriority_) {
-        list->sceneGraph.push_back(listener);
-        list->sceneGraphDirty = true;
-    } else {
-        auto pos = std::upper_bound(list->fixed.begin(), list->fixed.end(), listener->fixedPriority_,
-                                    [](int p, const EventListener* l) { return p < l->fixedPriority_; });
-        list->fixed.insert(pos, listener);
-    }
+    listener->serial_ = nextSerial_++;
+    resync({listener});
 }
 
 void EventDispatcher::bindNode(EventListener* listener, Node* node) {
@@ -166,44 +289,42 @@ void EventDispatcher::unbindNode(EventListener* listener) {
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
     if (!listener || !listener->registered_) return;
-    if (std::find(pendingAdds_.begin(), pendingAdds_.end(), listener) != pendingAdds_.end()) {
-        listener->sceneGraphPriority_ = false;
-        listener->fixedPriority_ = fixedPriority;
-        return;
-    }
     if (depth_ > 0) {
+        // The delivery order of a dispatch under way stays as it is.
         pendingPriorities_.emplace_back(listener, fixedPriority);
         return;
     }
-    eraseFromList(listener);
+    unplace(listener);
     listener->sceneGraphPriority_ = false;
     listener->fixedPriority_ = fixedPriority;
-    insert(listener);
+    // It counts as added last among its equals.
+    listener->serial_ = nextSerial_++;
+    if (belongsPlaced(listener)) place(listener);
 }
 
 // ---------------------------------------------------------------- removal
-
-void EventDispatcher::eraseFromList(EventListener* listener) {
-    ListenerList* list = listFor(listener, false);
-    if (!list) return;
-    auto& v = listener->sceneGraphPriority_ ? list->sceneGraph : list->fixed;
-    // A listener is in its list once.
-    auto it = std::find(v.begin(), v.end(), listener);
-    if (it != v.end()) v.erase(it);
-}
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     listener->registered_ = false;
     unbindNode(listener);
     if (listener->type_ == EventListener::Type::TOUCH_ONE_BY_ONE) {
-        static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
+        unclaimAll(static_cast<EventListenerTouchOneByOne*>(listener));
     }
     if (depth_ > 0) {
-        needsPurge_ = true;
+        // Let go of at the end of the dispatch: a handler of it may be running.
+        resync({listener});
         return;
     }
-    eraseFromList(listener);
+    forget(listener);
+}
+
+void EventDispatcher::forget(EventListener* listener) {
+    unplace(listener);
+    ListenerList* list = listFor(listener, false);
+    (listener->prevOfKind_ ? listener->prevOfKind_->nextOfKind_ : list->first) = listener->nextOfKind_;
+    (listener->nextOfKind_ ? listener->nextOfKind_->prevOfKind_ : list->last) = listener->prevOfKind_;
+    listener->prevOfKind_ = listener->nextOfKind_ = nullptr;
     listener->release();
 }
 
@@ -211,13 +332,9 @@ void EventDispatcher::removeAll(const std::vector<EventListener*>& listeners) {
     for (EventListener* listener : listeners) removeEventListener(listener);
 }
 
-std::vector<EventListener*> EventDispatcher::collect(ListenerList& list) const {
+std::vector<EventListener*> EventDispatcher::collect(const ListenerList& list) const {
     std::vector<EventListener*> out;
-    out.reserve(list.fixed.size() + list.sceneGraph.size());
-    for (EventListener* l : list.fixed) {
-        if (l->registered_) out.push_back(l);
-    }
-    for (EventListener* l : list.sceneGraph) {
+    for (EventListener* l = list.first; l; l = l->nextOfKind_) {
         if (l->registered_) out.push_back(l);
     }
     return out;
@@ -248,19 +365,11 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     } else {
         doomed = collect(*listFor(type, {}, true));
     }
-    for (EventListener* l : pendingAdds_) {
-        if (l->type_ == type && l->registered_) doomed.push_back(l);
-    }
     removeAll(doomed);
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    std::vector<EventListener*> doomed;
-    if (ListenerList* list = listFor(EventListener::Type::CUSTOM, eventName, false)) doomed = collect(*list);
-    for (EventListener* l : pendingAdds_) {
-        if (l->type_ == EventListener::Type::CUSTOM && l->name_ == eventName && l->registered_) doomed.push_back(l);
-    }
-    removeAll(doomed);
+    if (ListenerList* list = listFor(EventListener::Type::CUSTOM, eventName, false)) removeAll(collect(*list));
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -272,9 +381,6 @@ void EventDispatcher::removeAllEventListeners() {
     for (auto& entry : custom_) {
         auto part = collect(entry.second);
         doomed.insert(doomed.end(), part.begin(), part.end());
-    }
-    for (EventListener* l : pendingAdds_) {
-        if (l->registered_) doomed.push_back(l);
     }
     removeAll(doomed);
     if (depth_ == 0) custom_.clear();
@@ -299,70 +405,45 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 size_t EventDispatcher::listenerCount(EventListener::Type type, const std::string& eventName) const {
     size_t count = 0;
     if (const ListenerList* list = findList(type, eventName)) {
-        for (EventListener* l : list->fixed) count += l->registered_ ? 1 : 0;
-        for (EventListener* l : list->sceneGraph) count += l->registered_ ? 1 : 0;
-    }
-    for (EventListener* l : pendingAdds_) {
-        if (l->registered_ && l->type_ == type && (type != EventListener::Type::CUSTOM || l->name_ == eventName)) {
-            ++count;
-        }
+        for (const EventListener* l = list->first; l; l = l->nextOfKind_) count += l->registered_ ? 1 : 0;
     }
     return count;
 }
 
-// ---------------------------------------------------------------- ordering
+// ---------------------------------------------------------------- touches claimed
 
-void EventDispatcher::updateDrawOrder() {
-    if (orderGeneration_ == graphGeneration_) return;
-    orderGeneration_ = graphGeneration_;
-    nextOrder_ = 1;
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    // Draw order: children with a negative z-order, then the node, then the other children.
-    std::function<void(Node*)> visit = [&](Node* node) {
-        const auto& children = node->children_;
-        size_t i = 0;
-        for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) visit(children[i]);
-        node->eventOrder_ = nextOrder_++;
-        for (; i < children.size(); ++i) visit(children[i]);
-    };
-    visit(scene);
+EventDispatcher::Claim* EventDispatcher::claimOf(const Touch* touch) {
+    for (Claim& claim : claims_) {
+        if (claim.touch == touch) return &claim;
+    }
+    return nullptr;
 }
 
-void EventDispatcher::prepare(ListenerList& list) {
-    if (list.sceneGraph.empty()) return;
-    if (!list.sceneGraphDirty && list.sortedGeneration == graphGeneration_) return;
-    updateDrawOrder();
-    std::stable_sort(list.sceneGraph.begin(), list.sceneGraph.end(), [](const EventListener* a, const EventListener* b) {
-        return a->node_->eventOrder_ > b->node_->eventOrder_;
-    });
-    list.sortedGeneration = graphGeneration_;
-    list.sceneGraphDirty = false;
+// No claim outlives its touch.
+void EventDispatcher::dropClaim(const Touch* touch) {
+    Claim* claim = claimOf(touch);
+    if (!claim) return;
+    for (EventListenerTouchOneByOne* l : claim->listeners) l->unclaim(touch);
+    claim->listeners.clear();
+    claim->touch = nullptr;  // free for the next touch
 }
 
-template <class Visit>
-void EventDispatcher::forEachInOrder(ListenerList& list, Visit&& visit) {
-    // The vectors do not change during a dispatch: additions wait and removals are only marked.
-    const auto& fixed = list.fixed;
-    size_t i = 0;
-    for (; i < fixed.size() && fixed[i]->fixedPriority_ < 0; ++i) {
-        if (visit(fixed[i])) return;
+void EventDispatcher::unclaimAll(EventListenerTouchOneByOne* listener) {
+    for (const Touch* touch : listener->claimed_) {
+        if (Claim* claim = claimOf(touch)) {
+            auto& v = claim->listeners;
+            v.erase(std::remove(v.begin(), v.end(), listener), v.end());
+        }
     }
-    const auto& graph = list.sceneGraph;
-    for (size_t j = 0; j < graph.size(); ++j) {
-        if (visit(graph[j])) return;
-    }
-    for (; i < fixed.size(); ++i) {
-        if (visit(fixed[i])) return;
-    }
+    listener->claimed_.clear();
 }
+
+// ---------------------------------------------------------------- dispatch
 
 bool EventDispatcher::isAvailable(const EventListener* listener) const {
     return listener->registered_ && listener->enabled_ && !listener->paused_ &&
            (!listener->node_ || listener->node_->isRunning());
 }
-
-// ---------------------------------------------------------------- dispatch
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     EventCustom event(eventName);
@@ -388,116 +469,138 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (list) dispatchToList(*list, event);
 }
 
+// During a dispatch nothing enters or leaves the ordered sets, so walking them is safe; the
+// dispatcher holds every listener until the dispatch ends, so handlers are called in place.
 void EventDispatcher::dispatchToList(ListenerList& list, Event* event) {
-    if (depth_ == 0) prepare(list);
     ++depth_;
-    DepthGuard guard([this] { endDispatch(); });
-    forEachInOrder(list, [&](EventListener* listener) {
-        if (!isAvailable(listener)) return false;
+    auto end = [this] { endDispatch(); };
+    DepthGuard<decltype(end)> guard(end);
+    for (EventListener* listener : list.ordered) {
+        if (!isAvailable(listener)) continue;
         event->setCurrentTarget(listener->node_);
         listener->invoke(event);
-        return event->isStopped();
-    });
+        if (event->isStopped()) break;
+    }
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     ListenerList& oneByOne = builtIn_[builtInIndex(EventListener::Type::TOUCH_ONE_BY_ONE)];
     ListenerList& allAtOnce = builtIn_[builtInIndex(EventListener::Type::TOUCH_ALL_AT_ONCE)];
-    if (depth_ == 0) {
-        prepare(oneByOne);
-        prepare(allAtOnce);
-    }
     ++depth_;
-    DepthGuard guard([this] { endDispatch(); });
+    auto end = [this] { endDispatch(); };
+    DepthGuard<decltype(end)> guard(end);
     const EventTouch::EventCode code = event->getEventCode();
     const bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
 
     for (Touch* touch : event->getTouches()) {
-        forEachInOrder(oneByOne, [&](EventListener* listener) {
-            auto* l = static_cast<EventListenerTouchOneByOne*>(listener);
-            if (code == EventTouch::EventCode::BEGAN) {
-                if (!isAvailable(l)) return false;
+        if (code != EventTouch::EventCode::BEGAN) {
+            dispatchToClaimants(event, touch, finishing);
+        } else {
+            // A claim on a touch that begins is left from an earlier touch at the same address.
+            dropClaim(touch);
+            for (EventListener* listener : oneByOne.ordered) {
+                auto* l = static_cast<EventListenerTouchOneByOne*>(listener);
+                if (!isAvailable(l)) continue;
                 event->setCurrentTarget(l->node_);
-                EventListenerTouchOneByOne::BeganCallback began = l->onTouchBegan;
-                bool claimed = began && began(touch, event);
-                if (claimed && l->registered_) l->claim(touch);
-                if (event->isStopped()) return true;
-                return claimed && l->isSwallowTouches();
+                bool claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
+                if (claimed && l->registered_ && !l->hasClaimed(touch)) {
+                    Claim* claim = claimOf(touch);
+                    if (!claim) claim = claimOf(nullptr);
+                    if (!claim) {
+                        claims_.emplace_back();
+                        claim = &claims_.back();
+                    }
+                    claim->touch = touch;
+                    claim->listeners.push_back(l);
+                    l->claim(touch);
+                }
+                if (event->isStopped()) break;
+                if (claimed && l->isSwallowTouches()) break;
             }
-            if (!l->hasClaimed(touch)) return false;
-            if (!isAvailable(l)) return false;
-            event->setCurrentTarget(l->node_);
-            EventListenerTouchOneByOne::Callback callback = code == EventTouch::EventCode::MOVED   ? l->onTouchMoved
-                                                            : code == EventTouch::EventCode::ENDED ? l->onTouchEnded
-                                                                                                   : l->onTouchCancelled;
-            if (finishing) l->unclaim(touch);
-            if (callback) callback(touch, event);
-            if (event->isStopped()) return true;
-            return l->isSwallowTouches();
-        });
+        }
         if (event->isStopped()) break;
     }
-
     if (finishing) {
-        // No claim outlives its touch, not even in listeners that were skipped above.
-        forEachInOrder(oneByOne, [&](EventListener* listener) {
-            auto* l = static_cast<EventListenerTouchOneByOne*>(listener);
-            for (Touch* touch : event->getTouches()) l->unclaim(touch);
-            return false;
-        });
+        for (Touch* touch : event->getTouches()) dropClaim(touch);
     }
 
     if (event->isStopped()) return;
-    forEachInOrder(allAtOnce, [&](EventListener* listener) {
-        if (!isAvailable(listener)) return false;
+    for (EventListener* listener : allAtOnce.ordered) {
+        if (!isAvailable(listener)) continue;
         auto* l = static_cast<EventListenerTouchAllAtOnce*>(listener);
         event->setCurrentTarget(l->node_);
-        EventListenerTouchAllAtOnce::Callback callback;
+        const EventListenerTouchAllAtOnce::Callback* callback = nullptr;
         switch (code) {
-            case EventTouch::EventCode::BEGAN: callback = l->onTouchesBegan; break;
-            case EventTouch::EventCode::MOVED: callback = l->onTouchesMoved; break;
-            case EventTouch::EventCode::ENDED: callback = l->onTouchesEnded; break;
-            case EventTouch::EventCode::CANCELLED: callback = l->onTouchesCancelled; break;
+            case EventTouch::EventCode::BEGAN: callback = &l->onTouchesBegan; break;
+            case EventTouch::EventCode::MOVED: callback = &l->onTouchesMoved; break;
+            case EventTouch::EventCode::ENDED: callback = &l->onTouchesEnded; break;
+            case EventTouch::EventCode::CANCELLED: callback = &l->onTouchesCancelled; break;
         }
-        if (callback) callback(event->getTouches(), event);
-        return event->isStopped();
-    });
+        if (*callback) (*callback)(event->getTouches(), event);
+        if (event->isStopped()) return;
+    }
 }
 
-void EventDispatcher::purgeRemoved(ListenerList& list, std::vector<EventListener*>& released) {
-    auto purge = [&released](std::vector<EventListener*>& v) {
-        auto keep = std::stable_partition(v.begin(), v.end(), [](const EventListener* l) { return l->registered_; });
-        released.insert(released.end(), keep, v.end());
-        v.erase(keep, v.end());
-    };
-    purge(list.fixed);
-    purge(list.sceneGraph);
+// The claimants in the delivery order as it is now; a claimant that swallows keeps the touch from
+// those after it.
+void EventDispatcher::dispatchToClaimants(EventTouch* event, Touch* touch, bool finishing) {
+    Claim* claim = claimOf(touch);
+    if (!claim || claim->listeners.empty()) return;
+    // A copy, as handlers may add or remove claims; a few are the rule.
+    constexpr size_t kFew = 8;
+    EventListenerTouchOneByOne* few[kFew];
+    std::vector<EventListenerTouchOneByOne*> many;
+    EventListenerTouchOneByOne** claimants = few;
+    const size_t count = claim->listeners.size();
+    if (count > kFew) {
+        many = claim->listeners;
+        claimants = many.data();
+    } else {
+        std::copy(claim->listeners.begin(), claim->listeners.end(), few);
+    }
+    // Insertion sort: short, and safe even while the order is being changed by a dispatch.
+    for (size_t i = 1; i < count; ++i) {
+        for (size_t j = i; j > 0 && comesBefore(claimants[j], claimants[j - 1]); --j) {
+            std::swap(claimants[j], claimants[j - 1]);
+        }
+    }
+    const EventTouch::EventCode code = event->getEventCode();
+    for (size_t i = 0; i < count; ++i) {
+        EventListenerTouchOneByOne* l = claimants[i];
+        if (!l->hasClaimed(touch) || !isAvailable(l)) continue;
+        event->setCurrentTarget(l->node_);
+        const EventListenerTouchOneByOne::Callback& callback = code == EventTouch::EventCode::MOVED   ? l->onTouchMoved
+                                                               : code == EventTouch::EventCode::ENDED ? l->onTouchEnded
+                                                                                                      : l->onTouchCancelled;
+        if (finishing) l->unclaim(touch);
+        if (callback) callback(touch, event);
+        if (event->isStopped() || l->isSwallowTouches()) return;
+    }
 }
 
 void EventDispatcher::endDispatch() {
     if (--depth_ > 0) return;
+    std::vector<EventListener*> changed;
+    changed.swap(resyncAfterDispatch_);
+    for (EventListener* listener : changed) {
+        listener->resync_ = false;
+        unplace(listener);
+    }
     std::vector<std::pair<EventListener*, int>> priorities;
     priorities.swap(pendingPriorities_);
     for (auto& change : priorities) {
         if (change.first->registered_) setPriority(change.first, change.second);
     }
     std::vector<EventListener*> released;
-    if (needsPurge_) {
-        needsPurge_ = false;
-        for (auto& list : builtIn_) purgeRemoved(list, released);
-        for (auto& entry : custom_) purgeRemoved(entry.second, released);
-    }
-    std::vector<EventListener*> adds;
-    adds.swap(pendingAdds_);
-    for (EventListener* listener : adds) {
-        if (listener->registered_) {
-            insert(listener);
-        } else {
+    for (EventListener* listener : changed) {
+        if (!listener->registered_) {
             released.push_back(listener);
+        } else if (!listener->placed_ && belongsPlaced(listener)) {
+            place(listener);
         }
     }
-    // Last: releasing may destroy listeners and, through their captures, nodes that call back in.
-    for (EventListener* listener : released) listener->release();
+    // Last: letting go may destroy listeners and, through their captures, nodes that call back in.
+    for (EventListener* listener : released) forget(listener);
 }
 
 }  // namespace engine

@@ -13,8 +13,10 @@ namespace engine {
 class Event;
 class EventCustom;
 class EventListenerCustom;
+class EventListenerTouchOneByOne;
 class EventTouch;
 class Node;
+class Touch;
 
 // Delivers events to listeners, synchronously, in priority order:
 //   1. fixed-priority listeners with a priority below 0, lowest first;
@@ -26,8 +28,13 @@ class Node;
 // while the node is off the running scene or paused.
 //
 // Listeners and nodes may be added or removed inside a handler: a removed listener hears nothing
-// more, and one added during a dispatch hears from the next dispatch on. The draw order is
-// recomputed only after the scene graph changed.
+// more, and one added during a dispatch hears from the next dispatch on.
+//
+// The listeners of each kind are kept in that order as the scene changes: a listener takes its
+// place when its node enters the running scene and leaves it when the node leaves; a change of
+// z-order moves the listeners of the node's subtree only. During a dispatch the order stays as it
+// was; the changes apply when it ends. A touch remembers the listeners that claimed it, so its
+// moves, end and cancel go to those alone.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -68,16 +75,25 @@ public:
     size_t listenerCount(EventListener::Type type, const std::string& eventName = {}) const;
     bool isDispatching() const { return depth_ > 0; }
 
-    // Called by nodes on the running scene when children are added, removed or reordered.
-    void markSceneGraphDirty() { ++graphGeneration_; }
+    // Called by nodes: one entered or left the running scene, or one on it moved among its
+    // siblings (its subtree's listeners move with it).
+    void nodeEntered(Node* node);
+    void nodeLeft(Node* node);
+    void nodeReordered(Node* node);
+
+    // Whether `a` comes before `b` in the delivery order (see ListenerOrder).
+    static bool comesBefore(const EventListener* a, const EventListener* b);
 
 private:
     struct ListenerList {
-        std::vector<EventListener*> fixed;       // by priority
-        std::vector<EventListener*> sceneGraph;  // top-drawn first
-        unsigned long long sortedGeneration = 0;
-        bool fixedDirty = false;
-        bool sceneGraphDirty = false;
+        EventListener::Ordered ordered;  // those that can hear, in delivery order
+        // Every registered one, and removed ones until the dispatch under way ends.
+        EventListener* first = nullptr;
+        EventListener* last = nullptr;
+    };
+    struct Claim {
+        const Touch* touch = nullptr;
+        std::vector<EventListenerTouchOneByOne*> listeners;  // in the order they claimed
     };
     static constexpr int kBuiltInLists = 4;
 
@@ -85,33 +101,41 @@ private:
     ListenerList* listFor(EventListener::Type type, const std::string& name, bool create);
     const ListenerList* findList(EventListener::Type type, const std::string& name) const;
     void addListener(EventListener* listener);
-    void insert(EventListener* listener);
     void bindNode(EventListener* listener, Node* node);
     void unbindNode(EventListener* listener);
     bool isAvailable(const EventListener* listener) const;
-    void prepare(ListenerList& list);
-    void updateDrawOrder();
-    template <class Visit>
-    void forEachInOrder(ListenerList& list, Visit&& visit);
+    bool belongsPlaced(const EventListener* listener) const;
+    void unplace(EventListener* listener);
+    void place(EventListener* listener);
+    void resync(const std::vector<EventListener*>& listeners);
+    static bool drawnLater(const Node* x, const Node* y);
+    void collectSubtree(Node* node, std::vector<EventListener*>& out) const;
+    void resyncNode(Node* node);
+    void forget(EventListener* listener);
     void dispatchTouchEvent(EventTouch* event);
     void dispatchToList(ListenerList& list, Event* event);
+    void dispatchToClaimants(EventTouch* event, Touch* touch, bool finishing);
+    Claim* claimOf(const Touch* touch);
+    void dropClaim(const Touch* touch);
+    void unclaimAll(EventListenerTouchOneByOne* listener);
     void endDispatch();
-    void purgeRemoved(ListenerList& list, std::vector<EventListener*>& released);
-    void eraseFromList(EventListener* listener);
-    std::vector<EventListener*> collect(ListenerList& list) const;
+    std::vector<EventListener*> collect(const ListenerList& list) const;
     void removeAll(const std::vector<EventListener*>& listeners);
 
     ListenerList builtIn_[kBuiltInLists];
     std::unordered_map<std::string, ListenerList> custom_;
-    std::vector<EventListener*> pendingAdds_;
+    std::vector<Claim> claims_;
+    // Scratch for moving listeners to new places.
+    std::vector<EventListener*> subtree_;
+    std::vector<EventListener::Ordered::node_type> taken_;
+    // Waiting for the end of the dispatch under way: listeners to place anew (or to let go of,
+    // once removed), and priority changes.
+    std::vector<EventListener*> resyncAfterDispatch_;
     std::vector<std::pair<EventListener*, int>> pendingPriorities_;
     int depth_ = 0;
-    bool needsPurge_ = false;
     bool enabled_ = true;
     CustomEventObserver customObserver_;
-    unsigned long long graphGeneration_ = 1;
-    unsigned long long orderGeneration_ = 0;
-    unsigned int nextOrder_ = 0;
+    uint64_t nextSerial_ = 1;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/event/ListenerOrder.h"
 
 namespace engine {
 
@@ -42,6 +45,7 @@ protected:
 
 private:
     friend class EventDispatcher;
+    using Ordered = std::set<EventListener*, ListenerOrder>;
 
     Type type_;
     std::string name_;
@@ -54,6 +58,17 @@ private:
     // The other listeners bound to the same node, in the order they were added.
     EventListener* prevOnNode_ = nullptr;
     EventListener* nextOnNode_ = nullptr;
+
+    // Kept by the dispatcher: the listeners of the same kind (a list through them), when this one
+    // was added (ties go in that order), and its place in the delivery order, which it has while
+    // it can hear (bound to a node on the running scene, or with a fixed priority).
+    EventListener* prevOfKind_ = nullptr;
+    EventListener* nextOfKind_ = nullptr;
+    uint64_t serial_ = 0;
+    Ordered::iterator place_;
+    bool placed_ = false;
+    // Waiting for the end of the dispatch under way to be placed anew.
+    bool resync_ = false;
 };
 
 }  // namespace engine

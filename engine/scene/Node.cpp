@@ -106,7 +106,6 @@ void Node::addChild(Node* child, int localZOrder) {
     if (running_) {
         // The child's onEnter may take it out again, and that must not free it under our feet.
         RefPtr<Node> hold(child);
-        sceneGraphChanged();
         child->onEnter();
         if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
     }
@@ -157,7 +156,6 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
     child->detaching_ = false;
-    if (running_) sceneGraphChanged();
     child->release();
 }
 
@@ -170,7 +168,6 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> removed;
     removed.swap(children_);
     for (Node* child : removed) child->detaching_ = true;
-    if (running_) sceneGraphChanged();
     for (Node* child : removed) {
         if (running_) {
             child->onExitTransitionDidStart();
@@ -204,10 +201,9 @@ void Node::reorderChild(Node* child, int localZOrder) {
     }
     children_.erase(it);
     insertChild(child, localZOrder);
-    if (running_) sceneGraphChanged();
+    // Listeners in the child's subtree take their new places in the touch order.
+    if (running_) getEventDispatcher()->nodeReordered(child);
 }
-
-void Node::sceneGraphChanged() const { Director::getInstance()->getEventDispatcher()->markSceneGraphDirty(); }
 
 // ---------------------------------------------------------------- geometry
 
@@ -371,6 +367,7 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren) {
 void Node::onEnter() {
     transitionFinished_ = false;
     running_ = true;
+    if (eventListenerCount_ > 0) getEventDispatcher()->nodeEntered(this);
     resume();
     for (auto& child : snapshot(children_)) {
         if (child->parent_ == this && !child->running_) child->onEnter();
@@ -395,6 +392,7 @@ void Node::onExit() {
     if (hooks_ && hooks_->onExit) hooks_->onExit();
     pause();
     running_ = false;
+    if (eventListenerCount_ > 0) getEventDispatcher()->nodeLeft(this);
     transitionFinished_ = false;
     for (auto& child : snapshot(children_)) {
         if (child->parent_ == this && child->running_) child->onExit();

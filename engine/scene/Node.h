@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -100,6 +101,16 @@ public:
     // --- geometry
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    // The same, without the virtual call when the node's class keeps Node's own setter (known
+    // for nodes made by createObject): for actions, which move nodes every frame.
+    void applyPosition(const Vec2& position) {
+        if (!plainPosition_) {
+            setPosition(position);
+            return;
+        }
+        position_ = position;
+        transformDirty_ = true;
+    }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     float getPositionX() const { return position_.x; }
@@ -235,6 +246,12 @@ public:
     // Public so createObject and subclasses' factories can construct; prefer create().
     Node();
 
+    // Called by createObject with the concrete type.
+    template <class T>
+    static void madeAs(T* node) {
+        node->plainPosition_ = std::is_same<decltype(declaringClass(&T::setPosition)), Node*>::value;
+    }
+
 protected:
     void markTransformDirty() { transformDirty_ = true; }
 
@@ -242,17 +259,24 @@ private:
     friend class ActionManager;
     friend class EventDispatcher;
 
+    // The class that declares the setter found as T::setPosition(const Vec2&).
+    template <class C>
+    static C* declaringClass(void (C::*)(const Vec2&));
+
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
-    void sceneGraphChanged() const;
 
     // What a moving action touches every frame, first: it shares a cache line with the count.
     Vec2 position_;
     mutable bool transformDirty_ = true;
-    // Kept by the action manager: whether the node's actions are paused, and how many run.
+    bool plainPosition_ = false;
+    // Kept by the action manager: whether the node's actions are paused, how many run, and the
+    // first and last of their slots (a list through the manager's tracks, in the order they run).
     bool actionsPaused_ = false;
     bool ignoreAnchorPointForPosition_ = false;
     unsigned int actionCount_ = 0;
+    uint32_t firstAction_ = UINT32_MAX;
+    uint32_t lastAction_ = UINT32_MAX;
     float positionZ_ = 0.0f;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -296,9 +320,8 @@ private:
     // Rarely set, so kept out of line.
     std::unique_ptr<Hooks> hooks_;
 
-    // Maintained by the event dispatcher: draw-order rank, and the listeners bound here (a list
-    // through the listeners, in the order they were added) with their number.
-    unsigned int eventOrder_ = 0;
+    // Maintained by the event dispatcher: the listeners bound here (a list through the
+    // listeners, in the order they were added) with their number.
     unsigned int eventListenerCount_ = 0;
     EventListener* firstListener_ = nullptr;
     EventListener* lastListener_ = nullptr;

@@ -162,3 +162,22 @@ TEST_F(ActionManagerTest, ActionsOnANodeOffTheSceneWaitForIt) {
     EXPECT_FLOAT_EQ(loose->getPositionX(), 8);
     loose->release();
 }
+
+TEST_F(ActionManagerTest, ActionsRunAndStoppedWithinAStepNeverStep) {
+    Node* other = child(scene);
+    auto* kept = engine::MoveBy::create(1.0f, Vec2(0, 64));
+    node->runAction(engine::CallFunc::create([&] {
+        auto* gone = engine::MoveBy::create(1.0f, Vec2(64, 0));
+        other->runAction(gone);
+        other->stopAction(gone);
+        other->runAction(engine::RotateBy::create(1.0f, 90.0f));
+        other->stopAllActions();
+        other->runAction(kept);
+    }));
+    frames.step(16);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(other->getRotation(), 0);
+    EXPECT_FLOAT_EQ(other->getPositionY(), 15);  // from the frame after the call
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 1u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,4 +366,186 @@ TEST_F(EventDispatcherTest, ClonedListenersWorkOnOtherNodes) {
     touches.tap(Vec2(), 1);
     EXPECT_EQ(log, (Log{"a:began1", "a:began1"}));  // the clone logs with the original's name
     EXPECT_EQ(dispatcher->listenerCount(engine::EventListener::Type::TOUCH_ONE_BY_ONE), 2u);
+}
+
+TEST_F(EventDispatcherTest, ClaimantsHearTheRestOfTheirTouchInTheOrderTheSceneHasNow) {
+    Node* bottom = node(scene, "bottom");
+    node(scene, "top");
+    listen(bottom, true, false);
+    listen(testing_support::TouchInjector::findNode(scene, "top"), true, false);
+    touches.down(1, Vec2(1, 1));
+    bottom->setLocalZOrder(5);
+    touches.move(1, Vec2(2, 2));
+    touches.up(1, Vec2(2, 2));
+    EXPECT_EQ(log, (Log{"top:began1", "bottom:began1", "bottom:moved1", "top:moved1", "bottom:ended1", "top:ended1"}));
+}
+
+// A change of z-order moves the listeners of the whole subtree; so does a move to another parent.
+TEST_F(EventDispatcherTest, ListenersFollowTheirSubtreeAcrossTheScene) {
+    Node* left = node(scene, "left");
+    Node* right = node(scene, "right");
+    for (Node* n : {node(left, "a"), node(left, "b"), right}) listen(n, false, false);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Log heard;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {"right:began1", "b:began1", "a:began1"}},
+        {"left raised", [&] { left->setLocalZOrder(1); }, {"b:began1", "a:began1", "right:began1"}},
+        {"left under right, above it",
+         [&] {
+             left->retain();
+             left->removeFromParentAndCleanup(false);
+             right->addChild(left);
+             left->release();
+         },
+         {"b:began1", "a:began1", "right:began1"}},
+        {"left under right, below it", [&] { left->setLocalZOrder(-1); }, {"right:began1", "b:began1", "a:began1"}},
+        {"a raised within left", [&] { testing_support::TouchInjector::findNode(scene, "a")->setLocalZOrder(2); },
+         {"right:began1", "a:began1", "b:began1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        log.clear();
+        touches.tap(Vec2(), 1);
+        EXPECT_EQ(log, step.heard);
+    }
+}
+
+TEST_F(EventDispatcherTest, AListenerRemovedAndAddedAgainInOneDispatchIsKeptOnce) {
+    Node* owner = node(scene, "owner");
+    Node* other = node(scene, "other", -1);
+    auto* again = listen(owner, false, false);
+    engine::WeakPtr<engine::EventListener> weak(again);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, engine::Event*) {
+        dispatcher->removeEventListener(again);
+        dispatcher->addEventListenerWithSceneGraphPriority(again, owner);
+        return false;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(l, other);
+    touches.tap(Vec2(), 1);
+    EXPECT_EQ(dispatcher->listenerCount(engine::EventListener::Type::TOUCH_ONE_BY_ONE), 2u);
+    log.clear();
+    touches.tap(Vec2(), 1);
+    EXPECT_EQ(log, (Log{"owner:began1"}));
+    dispatcher->removeEventListener(again);
+    frames.step();
+    EXPECT_TRUE(weak.expired());
+}
+
+// A claimant taken away during its touch hears no more of it, and coming back does not give the
+// claim back; the other claimants hear the touch to its end.
+TEST_F(EventDispatcherTest, AClaimantRemovedDuringItsTouchHearsNoMoreOfIt) {
+    struct Case {
+        const char* how;
+        bool inHandler;  // removed by the top claimant's moved handler, else between events
+    };
+    for (const Case& c : {Case{"between events", false}, Case{"by another claimant's handler", true}}) {
+        SCOPED_TRACE(c.how);
+        log.clear();
+        Node* bottom = node(scene, "bottom");
+        Node* middle = node(scene, "middle");
+        Node* top = node(scene, "top");
+        listen(bottom, true, false);
+        auto* gone = listen(middle, true, false);
+        gone->retain();
+        auto* topListener = listen(top, true, false);
+        auto takeAway = [&] {
+            dispatcher->removeEventListener(gone);
+            dispatcher->addEventListenerWithSceneGraphPriority(gone, middle);
+        };
+        topListener->onTouchMoved = [&](Touch*, engine::Event*) {
+            log.push_back("top:moved");
+            if (c.inHandler) takeAway();
+        };
+        touches.down(1, Vec2());
+        if (!c.inHandler) takeAway();
+        touches.move(1, Vec2(1, 1));
+        touches.up(1, Vec2(1, 1));
+        EXPECT_EQ(log, (Log{"top:began1", "middle:began1", "bottom:began1", "top:moved", "bottom:moved1", "top:ended1",
+                            "bottom:ended1"}));
+        // Back in its place for the next touch.
+        log.clear();
+        touches.tap(Vec2(), 2);
+        EXPECT_EQ(log, (Log{"top:began2", "middle:began2", "bottom:began2", "top:ended2", "middle:ended2", "bottom:ended2"}));
+        gone->release();
+        for (Node* n : {bottom, middle, top}) n->removeFromParent();
+    }
+}
+
+// A claimant whose node is paused or off the scene for a while misses what happens meanwhile and
+// hears the rest of its touch once back.
+TEST_F(EventDispatcherTest, AClaimantAwayDuringItsTouchHearsTheRestOnceBack) {
+    struct Case {
+        const char* how;
+        std::function<void(Node*)> away;
+        std::function<void(Node*)> back;
+    };
+    const Case cases[] = {
+        {"paused", [](Node* n) { n->pause(); }, [](Node* n) { n->resume(); }},
+        {"off the scene", [](Node* n) { n->removeFromParentAndCleanup(false); },
+         [this](Node* n) { scene->addChild(n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        log.clear();
+        Node* n = node(scene, "n");
+        n->retain();
+        listen(n, true, false);
+        touches.down(1, Vec2());
+        c.away(n);
+        touches.move(1, Vec2(1, 1));
+        c.back(n);
+        touches.move(1, Vec2(2, 2));
+        touches.up(1, Vec2(2, 2));
+        EXPECT_EQ(log, (Log{"n:began1", "n:moved1", "n:ended1"}));
+        n->removeFromParent();
+        n->release();
+    }
+}
+
+// A touch that ends or is cancelled leaves no claim behind: the next touch with the same id goes
+// only to those who claim it.
+TEST_F(EventDispatcherTest, ANewTouchStartsWithoutTheClaimsOfTheLastOne) {
+    Node* bottom = node(scene, "bottom");
+    Node* top = node(scene, "top");
+    listen(bottom, true, false);
+    int begun = 0;
+    auto* once = listen(top, true, false);
+    once->onTouchBegan = [&](Touch*, engine::Event*) { return ++begun == 1; };
+    touches.down(1, Vec2());
+    touches.cancel(1);
+    touches.down(1, Vec2());
+    touches.move(1, Vec2(1, 1));
+    touches.up(1, Vec2(1, 1));
+    EXPECT_EQ(log, (Log{"bottom:began1", "top:cancelled1", "bottom:cancelled1", "bottom:began1", "bottom:moved1",
+                        "bottom:ended1"}));
+}
+
+// A priority changed by a handler leaves the dispatch under way in its order.
+TEST_F(EventDispatcherTest, APriorityChangedWhileDeliveringAppliesFromTheNextEvent) {
+    auto fixed = [&](const std::string& name, int priority) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this, name](Touch*, engine::Event*) {
+            log.push_back(name);
+            return false;
+        };
+        dispatcher->addEventListenerWithFixedPriority(l, priority);
+        return l;
+    };
+    auto* a = fixed("a", 1);
+    auto* b = fixed("b", 2);
+    auto* c = fixed("c", 3);
+    auto onceA = a->onTouchBegan;
+    a->onTouchBegan = [&, onceA](Touch* t, engine::Event* e) {
+        dispatcher->setPriority(c, -1);
+        dispatcher->setPriority(b, 1);  // ties with a, and counts as added after it
+        return onceA(t, e);
+    };
+    touches.tap(Vec2(), 1);
+    touches.tap(Vec2(), 1);
+    EXPECT_EQ(log, (Log{"a", "b", "c", "c", "a", "b"}));
 }
