@@ -126,18 +126,7 @@ Mat4 Mat4::getTransposed() const {
 namespace {
 
 // Cofactors in double: the inverse of a camera's world transform must round-trip points well.
-struct Cofactors {
-    double a[16];
-    double inv[16];
-    double det;
-};
-
-void cofactors(const Mat4& mat, Cofactors& c) {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) c.a[i * 4 + j] = mat.m[i][j];
-    }
-    const double* a = c.a;
-    double* inv = c.inv;
+double cofactors(const double* a, double* inv) {
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
              a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
     inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
@@ -170,31 +159,58 @@ void cofactors(const Mat4& mat, Cofactors& c) {
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    c.det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    return a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+}
+
+void copyToDoubles(const Mat4& mat, double* out) {
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) out[i * 4 + j] = mat.m[i][j];
+    }
 }
 
 }  // namespace
 
+bool Mat4::invert(const double* a, double* out) {
+    double inv[16];
+    const double det = cofactors(a, inv);
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    const double scale = 1.0 / det;
+    for (int i = 0; i < 16; ++i) out[i] = inv[i] * scale;
+    return true;
+}
+
+void Mat4::multiply(const double* a, const double* b, double* out) {
+    double r[16];
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            r[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] + a[i * 4 + 3] * b[12 + j];
+        }
+    }
+    for (int i = 0; i < 16; ++i) out[i] = r[i];
+}
+
+void Mat4::toDoubles(double* out) const { copyToDoubles(*this, out); }
+
+Mat4 Mat4::fromDoubles(const double* in) {
+    Mat4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) r.m[i][j] = float(in[i * 4 + j]);
+    }
+    return r;
+}
+
 float Mat4::determinant() const {
-    Cofactors c;
-    cofactors(*this, c);
-    return float(c.det);
+    double a[16], inv[16];
+    copyToDoubles(*this, a);
+    return float(cofactors(a, inv));
 }
 
 Mat4 Mat4::getInversed(bool* ok) const {
-    Cofactors c;
-    cofactors(*this, c);
-    if (c.det == 0.0 || !std::isfinite(c.det)) {
-        if (ok) *ok = false;
-        return identity();
-    }
-    const double inverse = 1.0 / c.det;
-    Mat4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) r.m[i][j] = float(c.inv[i * 4 + j] * inverse);
-    }
-    if (ok) *ok = true;
-    return r;
+    double a[16], inv[16];
+    copyToDoubles(*this, a);
+    const bool invertible = invert(a, inv);
+    if (ok) *ok = invertible;
+    return invertible ? fromDoubles(inv) : identity();
 }
 
 Vec3 Mat4::getScale() const {

@@ -62,6 +62,12 @@ struct Mat4 {
     // The xy part as a 2D affine map (what 2D drawing and hit tests use).
     AffineTransform toAffine() const { return {m[0][0], m[1][0], m[0][1], m[1][1], m[0][3], m[1][3]}; }
 
+    // Row-major doubles, for work that needs more precision than floats keep (a camera's depth).
+    void toDoubles(double* out16) const;
+    static Mat4 fromDoubles(const double* in16);
+    static bool invert(const double* in16, double* out16);
+    static void multiply(const double* a16, const double* b16, double* out16);
+
     // Every element within `tolerance` of the other's.
     bool nearlyEquals(const Mat4& o, float tolerance) const;
 };
