@@ -19,26 +19,12 @@ float ModelTextForms::readNumber(std::string_view text) {
         negative = *p == '-';
         ++p;
     }
-    // Scan the prefix first, so from_chars never sees "inf", "nan" or a hexadecimal form.
-    const char* start = p;
-    size_t digits = 0;
-    while (p < end && isDigit(*p)) ++p, ++digits;
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && isDigit(*p)) ++p, ++digits;
-    }
-    if (digits == 0) return 0.0f;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        const char* q = p + 1;
-        if (q < end && (*q == '+' || *q == '-')) ++q;
-        if (q < end && isDigit(*q)) {
-            while (q < end && isDigit(*q)) ++q;
-            p = q;
-        }
-    }
+    // Only a digit or a point may start the number, so from_chars never reads "inf" or "nan"; its
+    // general form is then exactly the decimal prefix (a hexadecimal form it does not take).
+    if (p == end || !(isDigit(*p) || *p == '.')) return 0.0f;
     float value = 0.0f;
-    const auto result = std::from_chars(start, p, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != p || !std::isfinite(value)) return 0.0f;
+    const auto result = std::from_chars(p, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(value)) return 0.0f;
     return negative ? -value : value;
 }
 
