@@ -8,6 +8,7 @@
 #include "host/commands/CheckCommands.h"
 #include "host/commands/DumpCommands.h"
 #include "host/commands/EditorCommands.h"
+#include "host/commands/LessonCommands.h"
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
 #include "host/commands/ServerCommands.h"
@@ -45,6 +46,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::Server, ServerCommands::table());
     add(CommandFamily::App, AppCommands::table());
     add(CommandFamily::App, EditorCommands::app());
+    add(CommandFamily::App, LessonCommands::table());
     add(CommandFamily::Screens, ScreenCommands::table());
     add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Widgets, EditorCommands::table());
@@ -55,6 +57,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::Checks, ShareCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
+    add(CommandFamily::Dumps, LessonCommands::dumps());
 }
 
 const std::vector<CommandFamily>& CommandTable::families() {

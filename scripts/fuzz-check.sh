@@ -16,6 +16,7 @@ seed=1
 # the default.
 default_runs=20000
 declare -A runs=(
+  [animation_description]=6000
   [archive_file]=80000
   [archive_list]=3000
   [base64_decode]=200000
@@ -28,6 +29,7 @@ declare -A runs=(
   [label_text]=200000
   [language_tables]=40000
   [layout_reader]=80000
+  [model_info_reader]=400000
   [parameter_editors]=4000
   [plist_reader]=200000
   [png_header]=200000

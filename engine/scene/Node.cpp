@@ -209,7 +209,14 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
-    transformDirty_ = true;
+    customTransform_ = false;
+    markTransformDirty();
+}
+
+void Node::setPositionZ(float z) {
+    positionZ_ = z;
+    customTransform_ = false;
+    markTransformDirty();
 }
 
 void Node::setPosition3D(const Vec3& p) {
@@ -219,7 +226,7 @@ void Node::setPosition3D(const Vec3& p) {
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -228,38 +235,50 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorPointForPosition_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) {
     scaleX_ = scaleY_ = scaleZ_ = scale;
-    transformDirty_ = true;
+    customTransform_ = false;
+    markTransformDirty();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    customTransform_ = false;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
-    transformDirty_ = true;
+    customTransform_ = false;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    customTransform_ = false;
+    markTransformDirty();
+}
+
+void Node::setScaleZ(float scaleZ) {
+    scaleZ_ = scaleZ;
+    customTransform_ = false;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    quatStale_ = true;
+    customTransform_ = false;
+    markTransformDirty();
 }
 
 void Node::setRotation3D(const Vec3& degrees) {
@@ -268,18 +287,41 @@ void Node::setRotation3D(const Vec3& degrees) {
     setRotation(degrees.z);
 }
 
+void Node::setRotationQuat(const Quaternion& q) {
+    const Quaternion unit = q.getNormalized();
+    const Vec3 euler = unit.toEulerDegrees();
+    rotationX_ = euler.x;
+    rotationY_ = euler.y;
+    setRotation(euler.z);
+    rotationQuat_ = unit;
+    quatStale_ = false;
+}
+
+Quaternion Node::getRotationQuat() const {
+    if (quatStale_) {
+        rotationQuat_ = Quaternion::fromEulerDegrees(Vec3(rotationX_, rotationY_, rotation_));
+        quatStale_ = false;
+    }
+    return rotationQuat_;
+}
+
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
     skewY_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
+    if (customTransform_) {
+        transform_ = transform3D_.toAffine();
+        transformDirty_ = false;
+        return transform_;
+    }
     Vec2 anchor = getAnchorPointInPoints();
     float x = position_.x;
     float y = position_.y;
@@ -306,6 +348,56 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     transform_.ty = y - (m10 * anchor.x + m11 * anchor.y);
     transformDirty_ = false;
     return transform_;
+}
+
+const Mat4& Node::getNodeToParentTransform3D() const {
+    if (!transform3DDirty_ || customTransform_) return transform3D_;
+    if (skewX_ != 0.0f || skewY_ != 0.0f) {
+        transform3D_ = Mat4::fromAffine(getNodeToParentTransform());
+        transform3D_.m[2][2] = scaleZ_;
+        transform3D_.m[2][3] = positionZ_;
+    } else {
+        const Vec2 anchor = getAnchorPointInPoints();
+        Vec3 position(position_.x, position_.y, positionZ_);
+        if (ignoreAnchorPointForPosition_) {
+            position.x += anchor.x;
+            position.y += anchor.y;
+        }
+        // R S, then the anchor's move and the position folded into the last column.
+        Mat4 m = Mat4::rotation(getRotationQuat());
+        const float scale[3] = {scaleX_, scaleY_, scaleZ_};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) m.m[r][c] *= scale[c];
+        }
+        for (int r = 0; r < 3; ++r) m.m[r][3] = (r == 0 ? position.x : r == 1 ? position.y : position.z) -
+                                                (m.m[r][0] * anchor.x + m.m[r][1] * anchor.y);
+        transform3D_ = m;
+    }
+    transform3DDirty_ = false;
+    return transform3D_;
+}
+
+Mat4 Node::getNodeToWorldTransform3D() const {
+    Mat4 t = getNodeToParentTransform3D();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform3D() * t;
+    return t;
+}
+
+void Node::setNodeToParentTransform(const Mat4& transform) {
+    const Vec3 t = transform.getTranslation();
+    position_ = Vec2(t.x, t.y);
+    positionZ_ = t.z;
+    const Quaternion q = transform.getRotation();
+    const Vec3 euler = q.toEulerDegrees();
+    rotationX_ = euler.x;
+    rotationY_ = euler.y;
+    rotation_ = euler.z;
+    rotationQuat_ = q;
+    quatStale_ = false;
+    transform3D_ = transform;
+    customTransform_ = true;
+    transformDirty_ = true;
+    transform3DDirty_ = false;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {

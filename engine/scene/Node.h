@@ -12,6 +12,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Color3B.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
@@ -109,15 +111,16 @@ public:
             return;
         }
         position_ = position;
-        transformDirty_ = true;
+        customTransform_ = false;
+        markTransformDirty();
     }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     float getPositionX() const { return position_.x; }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionY() const { return position_.y; }
-    // Recorded for 3D nodes; the 2D transform ignores it.
-    void setPositionZ(float z) { positionZ_ = z; }
+    // For 3D nodes; the 2D transform ignores it.
+    void setPositionZ(float z);
     float getPositionZ() const { return positionZ_; }
     void setPosition3D(const Vec3& p);
     Vec3 getPosition3D() const { return {position_.x, position_.y, positionZ_}; }
@@ -138,21 +141,34 @@ public:
     float getScaleX() const { return scaleX_; }
     virtual void setScaleY(float scaleY);
     float getScaleY() const { return scaleY_; }
-    void setScaleZ(float scaleZ) { scaleZ_ = scaleZ; }
+    void setScaleZ(float scaleZ);
     float getScaleZ() const { return scaleZ_; }
 
     // Degrees, clockwise.
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
-    // Euler angles in degrees; z is the 2D rotation, x and y are recorded for 3D nodes.
+    // Euler angles in degrees (Quaternion::fromEulerDegrees' order); z is the 2D rotation.
     void setRotation3D(const Vec3& degrees);
     Vec3 getRotation3D() const { return {rotationX_, rotationY_, rotation_}; }
+    // The same rotation as a quaternion, kept in step with the Euler angles: set either, read
+    // both. A quaternion set is normalised (zero gives the identity) and kept as given.
+    void setRotationQuat(const Quaternion& q);
+    Quaternion getRotationQuat() const;
     void setSkewX(float degrees);
     float getSkewX() const { return skewX_; }
     void setSkewY(float degrees);
     float getSkewY() const { return skewY_; }
 
     const AffineTransform& getNodeToParentTransform() const;
+    // The 3D form: T(position, z) R S(x, y, z) T(-anchor) (the anchor in points; with "ignore
+    // anchor point for position" the position moves by the anchor, as in 2D). For a node without
+    // x or y rotation its xy part is the 2D transform; with a skew it is the 2D transform and z.
+    // Made only when asked, so 2D frames do not pay for it.
+    const Mat4& getNodeToParentTransform3D() const;
+    Mat4 getNodeToWorldTransform3D() const;
+    // Replaces the made transform (both forms) until the position, rotation or scale is set
+    // again. The position (its translation) and rotation read back from it; the scale is kept.
+    void setNodeToParentTransform(const Mat4& transform);
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
@@ -253,7 +269,7 @@ public:
     }
 
 protected:
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformDirty_ = transform3DDirty_ = true; }
 
 private:
     friend class ActionManager;
@@ -289,6 +305,12 @@ private:
     float skewX_ = 0.0f;
     float skewY_ = 0.0f;
     mutable AffineTransform transform_;
+    // In step with the Euler angles; remade from them when stale.
+    mutable Quaternion rotationQuat_;
+    mutable bool quatStale_ = false;
+    mutable bool transform3DDirty_ = true;
+    bool customTransform_ = false;
+    mutable Mat4 transform3D_;
 
     std::string name_;
     int tag_ = INVALID_TAG;

@@ -281,3 +281,102 @@ TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
     EXPECT_TRUE(b->getChildren().empty());
     EXPECT_EQ(a->getChildrenCount(), 1u);
 }
+
+namespace {
+
+using engine::Mat4;
+using engine::Quaternion;
+using engine::Vec3;
+
+Mat4 affineWithZ(const Node* node) {
+    Mat4 m = Mat4::fromAffine(node->getNodeToParentTransform());
+    m.m[2][2] = node->getScaleZ();
+    m.m[2][3] = node->getPositionZ();
+    return m;
+}
+
+}  // namespace
+
+TEST_F(NodeTest, TheThreeDTransformOfATwoDNodeIsItsAffine) {
+    struct Case {
+        const char* what;
+        Vec2 position;
+        Vec2 anchor;
+        Vec2 scale;
+        float rotation;
+        bool ignoreAnchor;
+        float skewX;
+    };
+    const Case cases[] = {
+        {"plain", {0, 0}, {0, 0}, {1, 1}, 0, false, 0},
+        {"anchored, scaled, turned", {300, 120}, {0.5f, 0.25f}, {2, -0.5f}, 37, false, 0},
+        {"past a full turn", {-40, 900}, {1, 1}, {0.3f, 0.3f}, -450, false, 0},
+        {"a layer by its corner", {10, 20}, {0.5f, 0.5f}, {1.5f, 1.5f}, 90, true, 0},
+        {"skewed", {5, 6}, {0.5f, 0.5f}, {1, 2}, 30, false, 20},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize(Size(80, 40));
+        node->setPosition(c.position);
+        node->setPositionZ(7);
+        node->setAnchorPoint(c.anchor);
+        node->setScale(c.scale.x, c.scale.y);
+        node->setRotation(c.rotation);
+        node->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        node->setSkewX(c.skewX);
+        EXPECT_TRUE(node->getNodeToParentTransform3D().nearlyEquals(affineWithZ(node), 1e-4f)) << c.what;
+        // Setters after a first read are seen, the actions' own one too.
+        node->setRotation(c.rotation + 10);
+        node->setScaleZ(3);
+        node->applyPosition(c.position + Vec2(9, -4));
+        EXPECT_TRUE(node->getNodeToParentTransform3D().nearlyEquals(affineWithZ(node), 1e-4f)) << c.what;
+    }
+}
+
+TEST_F(NodeTest, QuaternionAndEulerRotationsStayInStep) {
+    Node* node = Node::create();
+    // A quarter turn about y sends x to -z.
+    node->setRotationQuat(Quaternion(0, 0.7071068f, 0, 0.7071068f));
+    const Vec3 turned = node->getNodeToParentTransform3D().transformVector(Vec3(1, 0, 0));
+    EXPECT_NEAR(turned.x, 0, 1e-5f);
+    EXPECT_NEAR(turned.z, -1, 1e-5f);
+    EXPECT_TRUE(Quaternion::fromEulerDegrees(node->getRotation3D()).sameRotation(node->getRotationQuat(), 1e-5f));
+
+    // Euler angles set give the quaternion, the 2D rotation is the Euler z.
+    node->setRotation3D(Vec3(20, -35, 60));
+    EXPECT_TRUE(node->getRotationQuat().sameRotation(Quaternion::fromEulerDegrees(Vec3(20, -35, 60)), 1e-6f));
+    node->setRotation(15);
+    EXPECT_TRUE(node->getRotationQuat().sameRotation(Quaternion::fromEulerDegrees(Vec3(20, -35, 15)), 1e-6f));
+
+    // A zero quaternion is the identity.
+    node->setRotationQuat(Quaternion(0, 0, 0, 0));
+    EXPECT_EQ(node->getRotationQuat(), Quaternion::identity());
+    EXPECT_EQ(node->getRotation3D(), Vec3(0, 0, 0));
+}
+
+TEST_F(NodeTest, ASetTransformStandsUntilAPoseIsSetAgain) {
+    Node* parent = Node::create();
+    parent->setPosition3D(Vec3(100, 0, -50));
+    Node* node = Node::create();
+    parent->addChild(node);
+    const Quaternion turn = Quaternion::fromAxisAngle(Vec3(1, 1, 0), 0.8f);
+    const Mat4 given = Mat4::translation(Vec3(5, 6, 7)) * Mat4::rotation(turn) * Mat4::scale(Vec3(2, 2, 2));
+    node->setNodeToParentTransform(given);
+    EXPECT_EQ(node->getNodeToParentTransform3D(), given);
+    EXPECT_TRUE(Mat4::fromAffine(node->getNodeToParentTransform()).nearlyEquals(
+        Mat4::fromAffine(given.toAffine()), 0));
+    EXPECT_EQ(node->getPosition3D(), Vec3(5, 6, 7));
+    EXPECT_TRUE(node->getRotationQuat().sameRotation(turn, 1e-5f));
+    EXPECT_TRUE(Quaternion::fromEulerDegrees(node->getRotation3D()).sameRotation(turn, 1e-4f));
+    // Anchor and content changes leave it standing; the world form goes through the parent.
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setContentSize(Size(10, 10));
+    EXPECT_EQ(node->getNodeToParentTransform3D(), given);
+    EXPECT_TRUE(node->getNodeToWorldTransform3D().nearlyEquals(Mat4::translation(Vec3(100, 0, -50)) * given, 1e-4f));
+
+    // A position set again makes it from the pose: the read-back rotation, the own scale (1).
+    node->setAnchorPoint(Vec2(0, 0));
+    node->setPosition(Vec2(1, 2));
+    const Mat4 made = Mat4::translation(Vec3(1, 2, 7)) * Mat4::rotation(turn);
+    EXPECT_TRUE(node->getNodeToParentTransform3D().nearlyEquals(made, 1e-4f));
+}
