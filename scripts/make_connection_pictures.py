@@ -226,8 +226,6 @@ def guides():
     write_png("guide/guide_next.png", 260, 100, layers((rounded(0, 0, 260, 100, 50), (255, 160, 40)),
                                                        (rounded(6, 6, 254, 90, 44), (255, 184, 70))))
     write_png("guide/guide_bubble.png", 64, 64, layers((rounded(0, 0, 64, 64, 24), (255, 255, 255, 235))))
-    write_png("guide/guide_spot.png", 200, 200, lambda x, y: (255, 255, 255, 255)
-              if ring(100, 100, 98, 86)(x, y) else (255, 255, 255, 70) if circle(100, 100, 86)(x, y) else None)
 
 
 # ---------------------------------------------------------------- module tiles and the colour screen
@@ -247,13 +245,14 @@ def modules():
             (rounded(60, 190, 200, 208, 9), lighter(colour)))
         write_png("deviceList/colorChoice/sensor_%d.png" % index, 260, 260, sensor)
 
+    # The track lies from x 310 to 1740 of the colour screen, its stops where the knob reads the
+    # colours: colour 1 below 420, colour k up to 420 + (k - 1) * 1212 / 11, colour 13 above 1630.
     def track(x, y):
-        if not rounded(0, 0, 1400, 60, 30)(x, y):
+        if not rounded(0, 0, 1430, 60, 30)(x, y):
             return None
-        # 13 equal stops for colours 1 to 13
-        stop = min(12, int(x / (1400 / 13)))
+        stop = 0 if x < 110 else min(12, int(math.ceil((x - 110) / (1212 / 11.0))))
         return MODULE_COLOURS[stop + 1] + (255,)
-    write_png("deviceList/colorChoice/colour_track.png", 1400, 60, track)
+    write_png("deviceList/colorChoice/colour_track.png", 1430, 60, track)
     write_png("deviceList/colorChoice/colour_knob.png", 110, 110, layers(
         (circle(55, 55, 54), INK), (circle(55, 55, 46), WHITE), (circle(55, 55, 20), (200, 200, 200))))
     write_png("deviceList/device_tile_bg.png", 64, 64, layers((rounded(0, 0, 64, 64, 22), (255, 255, 255, 90))))
