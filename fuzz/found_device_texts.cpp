@@ -1,0 +1,99 @@
+// Found-device texts come from any device nearby. Input: chunks of [n][n bytes], each a text handed
+// to BlueService::foundedDeviceChanged while the scan screen is on; a length byte of 0xFF steps a
+// few frames instead. The screen connects at most once, and only to the address of a text whose
+// name holds "Orrin": the first such text with an address.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "android/JavaLayer.h"
+#include "ble/BlueService.h"
+#include "ble/BluetoothList.h"
+#include "core/CommonManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/base/LogSink.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+engine::Scene* scene = nullptr;
+
+void setUpOnce() {
+    if (scene) return;
+    engine::LogSink::getInstance()->toMemory(0);
+    const auto folder = std::filesystem::temp_directory_path() / "orrin-fuzz-found";
+    std::filesystem::create_directories(folder);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(ORRIN_SOURCE_DIR);
+    files->setSearchPaths({"res"});
+    files->setWritablePath(folder.string() + "/");
+    engine::UserDefault::getInstance()->setIntegerForKey("language", 2);
+    engine::UserDefault::getInstance()->setBoolForKey("phoneLanguage", true);
+    CommonManager::getInstance();
+    auto* view = engine::GLView::createWithRect("orrin", engine::Rect(0, 0, 2048, 1536));
+    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
+    engine::Director::getInstance()->setOpenGLView(view);
+    scene = engine::Scene::create();
+    scene->retain();
+    engine::Director::getInstance()->runWithScene(scene);
+}
+
+void frame() { engine::Director::getInstance()->mainLoop(1.0f / 64); }
+
+// The address the screen may take from this text ("" none), as its rule reads it: the text up to
+// its first zero byte, split at "&", a name holding the prefix and a second part.
+std::string eligible(const std::string& text) {
+    const std::string shown(text.c_str());
+    const size_t amp = shown.find('&');
+    if (amp == std::string::npos) return "";
+    const std::string name = shown.substr(0, amp);
+    const size_t next = shown.find('&', amp + 1);
+    const std::string address = shown.substr(amp + 1, next == std::string::npos ? std::string::npos : next - amp - 1);
+    return name.find(BluetoothList::kControllerPrefix) == std::string::npos ? "" : address;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    setUpOnce();
+    android::JavaLayer::getInstance()->reset();
+    BlueService::installNativeMethods();
+    const engine::RefPtr<BluetoothList> screen(BluetoothList::create());
+    if (!screen) __builtin_trap();
+    scene->addChild(screen.get());
+    frame();
+
+    std::string expected;
+    size_t pos = 0;
+    int chunks = 0;
+    while (pos < size && ++chunks < 256) {
+        const size_t n = data[pos++];
+        if (n == 0xFF) {
+            for (int i = 0; i < 8; ++i) frame();
+            continue;
+        }
+        const size_t take = n < size - pos ? n : size - pos;
+        const std::string text(reinterpret_cast<const char*>(data + pos), take);
+        pos += take;
+        if (expected.empty()) expected = eligible(text);
+        BlueService::getInstance()->foundedDeviceChanged(text);
+    }
+    for (int i = 0; i < 64; ++i) frame();
+
+    const auto connects = android::JavaLayer::getInstance()->registry().callsTo("BluetoothUtils", "connect");
+    if (connects.size() > 1) __builtin_trap();
+    if (expected.empty() != connects.empty()) __builtin_trap();
+    if (!connects.empty() && connects[0].args.at(0).asString() != expected) __builtin_trap();
+    if (screen->getParent()) screen->removeFromParent();
+    frame();
+    engine::AndroidLog::getInstance()->clear();
+    return 0;
+}
