@@ -192,12 +192,14 @@ void BlueCommon::findMovers() {
             if (engine::Node* strip = getNodeByName(name)) strips_.emplace_back(strip);
         }
     }
+    for (const engine::RefPtr<engine::Node>& strip : strips_) movers_.push_back(Mover{strip.get(), speedOf(strip->getName())});
 }
 
 void BlueCommon::updateMap(float dt) {
+    // The speeds come from the names, which do not change: they are found again only when the
+    // children of "tree" do.
     if (treeGroup_ && treeGroup_->getChildren() != treeChildren_) findMovers();
     for (const Mover& mover : movers_) {
         if (mover.speed != 0.0f) move(mover.node, mover.speed, dt);
     }
-    for (const engine::RefPtr<engine::Node>& strip : strips_) movingBackground(strip.get(), dt);
 }

@@ -508,8 +508,7 @@ void BlueConnet::dialog(const char* key, std::function<void(int)> callback, cons
 void BlueConnet::batteryDialog(const char* key) {
     awaitingBattery_ = true;
     // The dialog may outlive the screen.
-    const engine::WeakPtr<BlueConnet> screen(this);
-    dialog(key, [screen](int) {
+    dialog(key, [screen = engine::WeakPtr<BlueConnet>(this)](int) {
         BlueConnet* self = screen.get();
         if (!self) return;
         const engine::RefPtr<BlueConnet> keep(self);

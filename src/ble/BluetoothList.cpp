@@ -1,6 +1,5 @@
 #include "ble/BluetoothList.h"
 
-#include <vector>
 
 #include "ble/BlueService.h"
 #include "core/CommonManager.h"
@@ -15,6 +14,7 @@
 #include "engine/action/Spawn.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogSink.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -131,23 +131,29 @@ bool BluetoothList::discontains(const std::string& text, const std::string& part
 
 void BluetoothList::eventCallback(engine::EventCustom* event) {
     if (!event || event->getEventName() != "blueNameEvent") return;
-    if (const auto* text = static_cast<const char*>(event->getUserData())) addBluetoothList(text);
+    if (const auto* text = static_cast<const char*>(event->getUserData())) take(text);
 }
 
-void BluetoothList::addBluetoothList(const std::string& text) {
+void BluetoothList::addBluetoothList(const std::string& text) { take(text); }
+
+void BluetoothList::take(std::string_view text) {
+    // Most reports come from foreign devices: they cost a search or two and nothing more.
     if (picked_) return;
-    std::vector<std::string> parts;
-    CommonManager::split(text, "&", parts);
-    if (parts.size() < 2) return;
-    const std::string& name = parts[0];
-    const std::string& address = parts[1];
-    KelTool::kelLog("blue name == %s", name.c_str());
-    if (discontains(name, kControllerPrefix)) return;
+    const size_t amp = text.find('&');
+    if (amp == std::string_view::npos) return;
+    const std::string_view name = text.substr(0, amp);
+    const std::string_view rest = text.substr(amp + 1);
+    const std::string_view address = rest.substr(0, rest.find('&'));
+    if (engine::LogSink::getInstance()->wanted()) {
+        KelTool::kelLog("blue name == %.*s", static_cast<int>(name.size()), name.data());
+    }
+    if (name.find(kControllerPrefix) == std::string_view::npos) return;
     // No address to connect to.
     if (address.empty()) return;
-    if (seenDevices_.count(address)) return;
-    seenDevices_[address] = name;
-    addBluetoothItem(address, CommonManager::getInstance()->getStringByName("deviceName"));
+    const std::string key(address);
+    if (seenDevices_.count(key)) return;
+    seenDevices_[key] = std::string(name);
+    addBluetoothItem(key, CommonManager::getInstance()->getStringByName("deviceName"));
 }
 
 void BluetoothList::addBluetoothItem(const std::string& address, const std::string& displayName) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "ui/BaseCsbLayer.h"
 
@@ -37,7 +38,7 @@ public:
 
     void setChosen(Chosen chosen) { chosen_ = std::move(chosen); }
     void eventCallback(engine::EventCustom* event);
-    // One found-device text, "name&address".
+    // One found-device text, "name&address": split at "&", the first two parts taken.
     void addBluetoothList(const std::string& text);
     // Picks the controller at `address`: connect, tell the opener, go.
     void addBluetoothItem(const std::string& address, const std::string& displayName);
@@ -48,6 +49,7 @@ public:
     const std::map<std::string, std::string>& getSeenDevices() const { return seenDevices_; }
 
 private:
+    void take(std::string_view text);
     void onRefresh();
     void spin(float secondsPerTurn);
 
