@@ -5,7 +5,6 @@
 // as a user would), leaving the link down with nothing listed or the modules numbered 1 to N.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +16,11 @@
 #include "ble/BlueConnet.h"
 #include "ble/BlueDataManager.h"
 #include "ble/BlueService.h"
-#include "core/AppSettings.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
-#include "engine/base/GLView.h"
 #include "engine/base/Log.h"
-#include "engine/base/LogSink.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "fuzz/support/ScreensSetUp.h"
 #include "sim/SimFrame.h"
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
@@ -72,28 +67,7 @@ std::shared_ptr<ScriptedRadio> radio;
 
 void setUpOnce() {
     if (scene) return;
-    engine::LogSink::getInstance()->toMemory(0);
-    const auto folder = std::filesystem::temp_directory_path() / "orrin-fuzz-connect";
-    std::filesystem::create_directories(folder);
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(ORRIN_SOURCE_DIR);
-    files->setSearchPaths({"res"});
-    files->setWritablePath(folder.string() + "/");
-    auto* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey("language", 2);
-    store->setBoolForKey("phoneLanguage", true);
-    store->setBoolForKey("bleGuide", true);
-    // Nothing listens there: no firmware list comes.
-    for (int region = 0; region < AppSettings::kApiBaseCount; ++region) {
-        AppSettings::getInstance()->setApiBase(region, "http://127.0.0.1:1/");
-    }
-    CommonManager::getInstance();
-    auto* view = engine::GLView::createWithRect("orrin", engine::Rect(0, 0, 2048, 1536));
-    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
-    engine::Director::getInstance()->setOpenGLView(view);
-    scene = engine::Scene::create();
-    scene->retain();
-    engine::Director::getInstance()->runWithScene(scene);
+    scene = fuzz_support::screensSetUp("orrin-fuzz-connect");
     radio = std::make_shared<ScriptedRadio>();
 }
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,10 @@
 #include "ble/BluetoothList.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
-#include "engine/base/GLView.h"
 #include "engine/base/Log.h"
-#include "engine/base/LogSink.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "fuzz/support/ScreensSetUp.h"
 
 namespace {
 
@@ -28,22 +24,7 @@ engine::Scene* scene = nullptr;
 
 void setUpOnce() {
     if (scene) return;
-    engine::LogSink::getInstance()->toMemory(0);
-    const auto folder = std::filesystem::temp_directory_path() / "orrin-fuzz-found";
-    std::filesystem::create_directories(folder);
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(ORRIN_SOURCE_DIR);
-    files->setSearchPaths({"res"});
-    files->setWritablePath(folder.string() + "/");
-    engine::UserDefault::getInstance()->setIntegerForKey("language", 2);
-    engine::UserDefault::getInstance()->setBoolForKey("phoneLanguage", true);
-    CommonManager::getInstance();
-    auto* view = engine::GLView::createWithRect("orrin", engine::Rect(0, 0, 2048, 1536));
-    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
-    engine::Director::getInstance()->setOpenGLView(view);
-    scene = engine::Scene::create();
-    scene->retain();
-    engine::Director::getInstance()->runWithScene(scene);
+    scene = fuzz_support::screensSetUp("orrin-fuzz-found");
 }
 
 void frame() { engine::Director::getInstance()->mainLoop(1.0f / 64); }

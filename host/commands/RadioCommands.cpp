@@ -22,12 +22,6 @@ android::SimRadio* radioOf(HostApp& app, std::string& failure) {
     return app.robot();
 }
 
-void noteAsWritten(HostApp& app, const ScenarioCommand& command) {
-    std::string note = "radio";
-    for (const std::string& arg : command.args) note += " " + arg;
-    app.log().add("note", note);
-}
-
 // A peer's name, address, strength (dBm) and delay after a scan starts, with their defaults.
 struct PeerWords {
     std::string name;
@@ -47,7 +41,7 @@ bool controller(HostApp& app, const ScenarioCommand& command, std::string& failu
     if (!radio) return false;
     const PeerWords peer = peerOf(command, kControllerRssi);
     radio->range().addController(peer.name, peer.address, peer.rssi, peer.after);
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -56,7 +50,7 @@ bool device(HostApp& app, const ScenarioCommand& command, std::string& failure) 
     if (!radio) return false;
     const PeerWords peer = peerOf(command, kDeviceRssi);
     radio->range().addDevice(peer.name, peer.address, peer.rssi, peer.after);
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -67,7 +61,7 @@ bool select(HostApp& app, const ScenarioCommand& command, std::string& failure) 
         failure = "radio select: no controller at " + command.args[1];
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -75,7 +69,7 @@ bool report(HostApp& app, const ScenarioCommand& command, std::string& failure) 
     android::SimRadio* radio = radioOf(app, failure);
     if (!radio) return false;
     radio->range().report(command.args[1]);
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -83,7 +77,7 @@ bool clear(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     android::SimRadio* radio = radioOf(app, failure);
     if (!radio) return false;
     radio->range().clear();
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 

@@ -46,13 +46,6 @@ sim::SimController* controllerOf(HostApp& app, std::string& failure) {
     return nullptr;
 }
 
-// Notes the command as written.
-void noteAsWritten(HostApp& app, const ScenarioCommand& command) {
-    std::string note = "robot";
-    for (const std::string& arg : command.args) note += " " + arg;
-    app.log().add("note", note);
-}
-
 bool connect(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
@@ -60,7 +53,7 @@ bool connect(HostApp& app, const ScenarioCommand& command, std::string& failure)
         failure = "robot: the controller does not take a connection now";
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -70,7 +63,7 @@ bool drop(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     // The link that exists, whichever controller holds it.
     if (sim::SimController* linked = app.robot()->range().linked()) controller = linked;
     controller->dropLink();
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -97,7 +90,7 @@ bool modulesClear(HostApp& app, const ScenarioCommand& command, std::string& fai
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     controller->setModules({});
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -105,7 +98,7 @@ bool serial(HostApp& app, const ScenarioCommand& command, std::string& failure) 
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     controller->setSerial(dottedBytes<7>(command.args[1]));
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -113,7 +106,7 @@ bool version(HostApp& app, const ScenarioCommand& command, std::string& failure)
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     controller->setVersion(dottedBytes<4>(command.args[1]));
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -125,7 +118,7 @@ bool fault(HostApp& app, const ScenarioCommand& command, std::string& failure) {
         failure = "robot fault: " + failure;
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -138,7 +131,7 @@ bool faultOn(HostApp& app, const ScenarioCommand& command, std::string& failure)
         failure = "robot fault on: " + failure;
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -150,7 +143,7 @@ bool faultLink(HostApp& app, const ScenarioCommand& command, std::string& failur
         failure = "robot fault link: " + failure;
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -168,7 +161,7 @@ bool moduleFault(HostApp& app, const ScenarioCommand& command, std::string& fail
     const std::string& kind = command.args[2];
     module.deafId = kind == "deaf-id";
     module.sticky = kind == "sticky";
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 

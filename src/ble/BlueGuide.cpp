@@ -1,8 +1,8 @@
 #include "ble/BlueGuide.h"
 
+#include "ble/GuideStep.h"
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
-#include "core/VoiceManager.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Place.h"
@@ -46,7 +46,6 @@ void BlueGuide::initUI() {
         const float middle = engine::Director::getInstance()->getVisibleSize().width / 2.0f;
         for (engine::Node* child : guide2->getChildren()) child->setPositionX(middle);
     }
-    if (next) next->setTitleText(common->getStringByName("next"));
 }
 
 void BlueGuide::initData() {
@@ -56,13 +55,7 @@ void BlueGuide::initData() {
 
 void BlueGuide::initClick() {
     BaseCsbLayer::initClick();
-    if (!next) return;
-    next->addClickEventListener([this](engine::Ref*) {
-        VoiceManager* voice = VoiceManager::getInstance();
-        voice->stopAllVoice();
-        voice->playVoice(VOICE_KEY_PRESS);
-        showGuide();
-    });
+    GuideStep::bindNext(next, [this] { showGuide(); });
 }
 
 void BlueGuide::place(engine::Node* node, float x, float y, bool shown) {
@@ -71,13 +64,7 @@ void BlueGuide::place(engine::Node* node, float x, float y, bool shown) {
     node->setVisible(shown);
 }
 
-void BlueGuide::say(const char* key, float x, float y) {
-    if (toast) {
-        toast->setString(CommonManager::getInstance()->getStringByName(key));
-        toast->setPosition(x, y);
-    }
-    VoiceManager::getInstance()->playGuide(key);
-}
+void BlueGuide::say(const char* key, float x, float y) { GuideStep::say(toast, key, x, y); }
 
 void BlueGuide::tintCards(bool firstGrey, bool secondGrey) {
     for (engine::Node* card : {guide1, guide2}) {

@@ -1,8 +1,8 @@
 #include "ble/ColorGuide.h"
 
 #include "ble/ColorChoice.h"
+#include "ble/GuideStep.h"
 #include "core/CommonManager.h"
-#include "core/VoiceManager.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Place.h"
@@ -37,11 +37,7 @@ void ColorGuide::showStep() {
         removeFromParent();
         return;
     }
-    if (toast) {
-        toast->setPosition(1024, 1300);
-        toast->setString(CommonManager::getInstance()->getStringByName("guide_joystick_6"));
-    }
-    VoiceManager::getInstance()->playGuide("guide_joystick_6");
+    GuideStep::say(toast, "guide_joystick_6", 1024, 1300);
     if (next) next->setVisible(false);
     if (hand) {
         hand->setRotation(-20);
@@ -61,8 +57,6 @@ void ColorGuide::initHander(const engine::Vec2& knob) {
 }
 
 void ColorGuide::guideClick() {
-    VoiceManager* voice = VoiceManager::getInstance();
-    voice->stopAllVoice();
-    voice->playVoice(VOICE_KEY_PRESS);
+    GuideStep::pressed();
     showStep();
 }

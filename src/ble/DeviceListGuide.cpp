@@ -1,7 +1,6 @@
 #include "ble/DeviceListGuide.h"
 
-#include "core/CommonManager.h"
-#include "core/VoiceManager.h"
+#include "ble/GuideStep.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Place.h"
@@ -26,18 +25,11 @@ void DeviceListGuide::initUI() {
     jiantou = getNodeByName("jiantou");
     icon = getNodeByName("icon");
     toast = dynamic_cast<engine::ui::Text*>(getNodeByName("toast"));
-    if (next) next->setTitleText(CommonManager::getInstance()->getStringByName("next"));
 }
 
 void DeviceListGuide::initClick() {
     BaseCsbLayer::initClick();
-    if (!next) return;
-    next->addClickEventListener([this](engine::Ref*) {
-        VoiceManager* voice = VoiceManager::getInstance();
-        voice->stopAllVoice();
-        voice->playVoice(VOICE_KEY_PRESS);
-        showStep();
-    });
+    GuideStep::bindNext(next, [this] { showStep(); });
 }
 
 void DeviceListGuide::initData() {
@@ -47,13 +39,7 @@ void DeviceListGuide::initData() {
 
 void DeviceListGuide::showStep() {
     const int shown = step++;
-    const auto say = [this](const char* key, float x, float y) {
-        if (toast) {
-            toast->setPosition(x, y);
-            toast->setString(CommonManager::getInstance()->getStringByName(key));
-        }
-        VoiceManager::getInstance()->playGuide(key);
-    };
+    const auto say = [this](const char* key, float x, float y) { GuideStep::say(toast, key, x, y); };
     if (shown == 0) {
         if (pemra) pemra->setPosition(1442, 752);
         say("guide_joystick_4", 1035, 830);
