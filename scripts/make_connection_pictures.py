@@ -208,7 +208,7 @@ def scan_and_connect():
 
 def guides():
     face = (120, 200, 230)
-    write_png("guide/guide_pemra.png", 300, 360, layers(
+    write_png("bleGuide/pemra.png", 300, 360, layers(
         (rounded(30, 90, 270, 330, 60), darker(face, 0.8)),
         (rounded(38, 84, 262, 320, 56), face),
         (rect(145, 30, 155, 90), INK), (circle(150, 30, 16), (250, 120, 80)),
@@ -216,16 +216,16 @@ def guides():
         (circle(110, 195, 13), INK), (circle(200, 195, 13), INK),
         (rounded(110, 250, 190, 268, 9), INK)))
     skin = (255, 214, 170)
-    write_png("guide/guide_hand.png", 140, 180, layers(
+    write_png("bleGuide/hand.png", 140, 180, layers(
         (rounded(30, 70, 120, 170, 30), darker(skin, 0.85)),
         (rounded(34, 66, 116, 164, 28), skin),
         (rounded(52, 0, 80, 100, 14), skin)))
-    write_png("guide/guide_arrow.png", 200, 120, layers(
+    write_png("bleGuide/arrow.png", 200, 120, layers(
         (rect(0, 45, 120, 75), (255, 200, 40)),
         (polygon([(110, 0), (200, 60), (110, 120)]), (255, 200, 40))))
-    write_png("guide/guide_next.png", 260, 100, layers((rounded(0, 0, 260, 100, 50), (255, 160, 40)),
+    write_png("bleGuide/next.png", 260, 100, layers((rounded(0, 0, 260, 100, 50), (255, 160, 40)),
                                                        (rounded(6, 6, 254, 90, 44), (255, 184, 70))))
-    write_png("guide/guide_bubble.png", 64, 64, layers((rounded(0, 0, 64, 64, 24), (255, 255, 255, 235))))
+    write_png("bleGuide/bubble.png", 64, 64, layers((rounded(0, 0, 64, 64, 24), (255, 255, 255, 235))))
 
 
 # ---------------------------------------------------------------- module tiles and the colour screen
