@@ -20,6 +20,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "fuzz/support/ByteReader.h"
 #include "fuzz/support/ScreensSetUp.h"
 #include "sim/SimFrame.h"
 #include "ui/DialogFactory.h"
@@ -47,19 +48,6 @@ public:
 private:
     android::BleRadioListener* listener_ = nullptr;
     std::vector<uint8_t> last_;
-};
-
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool done() const { return pos >= size; }
-    uint8_t byte() { return pos < size ? data[pos++] : 0; }
-    std::vector<uint8_t> bytes(size_t n) {
-        std::vector<uint8_t> out;
-        while (n-- > 0 && !done()) out.push_back(byte());
-        return out;
-    }
 };
 
 engine::Scene* scene = nullptr;
@@ -126,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint8_t code : {0, 1, 2, 3}) linkEvent(peer, code);
     }
 
-    Reader in{data, size};
+    fuzz_support::ByteReader in{data, size};
     int ops = 0;
     while (!in.done() && ++ops < 512) {
         const uint8_t op = in.byte();

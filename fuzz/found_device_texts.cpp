@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
+#include "fuzz/support/ByteReader.h"
 #include "fuzz/support/ScreensSetUp.h"
 
 namespace {
@@ -53,20 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frame();
 
     std::string expected;
-    size_t pos = 0;
-    int chunks = 0;
-    while (pos < size && ++chunks < 256) {
-        const size_t n = data[pos++];
-        if (n == 0xFF) {
+    fuzz_support::forEachChunk(
+        data, size,
+        [&](const uint8_t* bytes, size_t n) {
+            const std::string text(reinterpret_cast<const char*>(bytes), n);
+            if (expected.empty()) expected = eligible(text);
+            BlueService::getInstance()->foundedDeviceChanged(text);
+        },
+        [] {
             for (int i = 0; i < 8; ++i) frame();
-            continue;
-        }
-        const size_t take = n < size - pos ? n : size - pos;
-        const std::string text(reinterpret_cast<const char*>(data + pos), take);
-        pos += take;
-        if (expected.empty()) expected = eligible(text);
-        BlueService::getInstance()->foundedDeviceChanged(text);
-    }
+        });
     for (int i = 0; i < 64; ++i) frame();
 
     const auto connects = android::JavaLayer::getInstance()->registry().callsTo("BluetoothUtils", "connect");
