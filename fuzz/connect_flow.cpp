@@ -5,9 +5,12 @@
 // as a user would), leaving the link down with nothing listed or the modules numbered 1 to N.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "android/JavaLayer.h"
 #include "android/standins/BleRadio.h"
@@ -19,9 +22,11 @@
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/network/TransferWorker.h"
 #include "engine/scene/Scene.h"
 #include "fuzz/support/ByteReader.h"
 #include "fuzz/support/ScreensSetUp.h"
+#include "net/RequestClock.h"
 #include "sim/SimFrame.h"
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
@@ -56,10 +61,22 @@ std::shared_ptr<ScriptedRadio> radio;
 void setUpOnce() {
     if (scene) return;
     scene = fuzz_support::screensSetUp("orrin-fuzz-connect");
+    RequestClock::fix(1700000000);  // the firmware list request is the same bytes every time
     radio = std::make_shared<ScriptedRadio>();
 }
 
 void frame() { engine::Director::getInstance()->mainLoop(kDt); }
+
+// The connect screen asks the server for its firmware list as it opens. Its answer (a refusal:
+// nothing listens there) is in before the input plays, so the frame it lands on does not depend
+// on how fast the network thread is.
+__attribute__((no_sanitize("coverage"))) void waitForTheNetwork() {
+    const std::time_t deadline = std::time(nullptr) + 20;
+    while (engine::TransferWorker::inFlight() > 0) {
+        if (std::time(nullptr) > deadline) __builtin_trap();
+        ::usleep(50);
+    }
+}
 
 // Closes an open dialog as its OK would.
 void answerDialog() {
@@ -107,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BlueCommon* host = BlueCommon::create(BLUE_TYPE_CONNECT);
     if (!host) __builtin_trap();
     scene->addChild(host, 1);
+    waitForTheNetwork();
     android::BleRadioListener* peer = radio->listener();
     if (!peer) __builtin_trap();
     // The usual start, unless the input plays its own.
