@@ -5,7 +5,6 @@
 // the median ratios of interleaved repetitions are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,19 +17,16 @@
 #include "ble/BlueService.h"
 #include "ble/BluetoothList.h"
 #include "ble/DeviceList.h"
-#include "core/AppSettings.h"
 #include "core/CommonManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
-#include "engine/base/GLView.h"
-#include "engine/base/LogSink.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/loader/LayoutLoader.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "fuzz/support/ScreensSetUp.h"
 #include "sim/SimModule.h"
 #include "support/MedianRatioReporter.h"
 
@@ -252,27 +248,11 @@ void BM_LayoutAndTiles(benchmark::State& state) {
 BENCHMARK(BM_LayoutAndTiles)->Arg(4)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);
 
 void setUp() {
-    engine::LogSink::getInstance()->toMemory(0);
-    const auto folder = std::filesystem::temp_directory_path() / "orrin-bench-connect";
-    std::filesystem::create_directories(folder);
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(ORRIN_SOURCE_DIR);
-    files->setSearchPaths({"res"});
-    files->setWritablePath(folder.string() + "/");
+    // The fuzz harnesses' screens without the app, every guide marked as seen.
+    scene = fuzz_support::screensSetUp("orrin-bench-connect");
     auto* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey("language", 2);
-    store->setBoolForKey("phoneLanguage", true);
-    for (const char* guide : {"bleGuide", "devlistGuide", "coloreditGuide"}) store->setBoolForKey(guide, true);
-    for (int region = 0; region < AppSettings::kApiBaseCount; ++region) {
-        AppSettings::getInstance()->setApiBase(region, "http://127.0.0.1:1/");
-    }
-    CommonManager::getInstance();
+    for (const char* guide : {"devlistGuide", "coloreditGuide"}) store->setBoolForKey(guide, true);
     BlueService::getInstance();
-    auto* view = engine::GLView::createWithRect("orrin", engine::Rect(0, 0, 2048, 1536));
-    view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
-    engine::Director::getInstance()->setOpenGLView(view);
-    scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
     radio = std::make_shared<android::SimRadio>();
     radio->controller().setRecordLimit(64);
     android::JavaLayer::getInstance()->bluetoothUtils().setRadio(radio);
