@@ -17,6 +17,7 @@
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "fuzz/support/ByteReader.h"
 
 namespace {
 
@@ -63,19 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frame();
     frame();
 
-    size_t pos = 0;
-    int chunks = 0;
-    while (pos < size && ++chunks < 256) {
-        const size_t n = data[pos++];
-        if (n == 0xFF) {
+    fuzz_support::forEachChunk(
+        data, size,
+        [](const uint8_t* bytes, size_t n) {
+            Java_com_tolvex_orrin_cpp_BluetoothUtils_bytesReceived(std::vector<uint8_t>(bytes, bytes + n));
+            frame();
+        },
+        [] {
             for (int i = 0; i < 8; ++i) frame();
-            continue;
-        }
-        const size_t take = n < size - pos ? n : size - pos;
-        Java_com_tolvex_orrin_cpp_BluetoothUtils_bytesReceived(std::vector<uint8_t>(data + pos, data + pos + take));
-        pos += take;
-        frame();
-    }
+        });
     service->deviceDisconnected();
     CommonManager::getInstance()->clearDevice();
     engine::AndroidLog::getInstance()->clear();

@@ -4,20 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/support/ByteReader.h"
 #include "sim/SimController.h"
 #include "sim/SimFrameDump.h"
-
-namespace {
-
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool done() const { return pos >= size; }
-    uint8_t byte() { return pos < size ? data[pos++] : 0; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::SimController robot;
@@ -27,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     robot.connect(robot.address());
     robot.step(0.0);
 
-    Reader in{data, size};
+    fuzz_support::ByteReader in{data, size};
     int ops = 0;
     while (!in.done() && ++ops < 4096) {
         const uint8_t op = in.byte();

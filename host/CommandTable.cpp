@@ -9,6 +9,7 @@
 #include "host/commands/DumpCommands.h"
 #include "host/commands/EditorCommands.h"
 #include "host/commands/LessonCommands.h"
+#include "host/commands/RadioCommands.h"
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
 #include "host/commands/ServerCommands.h"
@@ -43,6 +44,7 @@ CommandTable::CommandTable() {
         }
     };
     add(CommandFamily::Robot, RobotCommands::table());
+    add(CommandFamily::Robot, RadioCommands::table());
     add(CommandFamily::Server, ServerCommands::table());
     add(CommandFamily::App, AppCommands::table());
     add(CommandFamily::App, EditorCommands::app());

@@ -25,6 +25,23 @@ const std::vector<Form>& robotForms() {
     return forms;
 }
 
+const std::vector<Form>& requestForms() {
+    static const std::vector<Form> forms = {
+        {"silent", {}},        {"drop", {"N"}},       {"delay", {"SECONDS"}}, {"duplicate", {"N", "?GAP"}},
+        {"truncate", {"N", "BYTES"}}, {"corrupt", {"N"}}, {"inject", {"HEX"}}, {"answer", {"HEX"}},
+        {"drop-link", {}},     {"none", {}},
+    };
+    return forms;
+}
+
+const std::vector<Form>& linkForms() {
+    static const std::vector<Form> forms = {
+        {"silent", {}}, {"delay", {"SECONDS"}}, {"early-ready", {}}, {"no-ready", {}},
+        {"fail-discovery", {}}, {"drop", {}}, {"none", {}},
+    };
+    return forms;
+}
+
 const std::vector<Form>& serverForms() {
     static const std::vector<Form> forms = {
         {"refuse", {}}, {"stall", {"MS"}}, {"status", {"CODE"}}, {"empty", {}},
@@ -50,7 +67,7 @@ const Form* formOf(const std::vector<Form>& forms, const std::vector<std::string
         if (words[0] != f.word) continue;
         size_t needed = 0;
         for (const char* label : f.labels) needed += label[0] == '?' ? 0 : 1;
-        const bool anyLength = std::string(f.word) == "inject";
+        const bool anyLength = std::string(f.word) == "inject" || std::string(f.word) == "answer";
         if (words.size() - 1 < needed) {
             error = words[0] + ": " + f.labels[words.size() - 1] + " is missing";
             return nullptr;
@@ -99,6 +116,40 @@ bool wholeIn(const std::string& word, const std::string& what, int low, int high
     return true;
 }
 
+// The reply faults both "robot fault" and "robot fault on" take; false when `kind` is none of them.
+bool replyFault(const std::string& kind, const std::vector<std::string>& words, sim::SimReplyFault& fault,
+                bool& known, std::string& error) {
+    known = true;
+    if (kind == "silent") {
+        fault.silent = true;
+    } else if (kind == "drop") {
+        return counter(words[1], "drop: N", fault.dropReplies, error);
+    } else if (kind == "delay") {
+        return seconds(words[1], "delay: SECONDS", fault.replyDelay, error);
+    } else if (kind == "duplicate") {
+        if (!counter(words[1], "duplicate: N", fault.duplicateReplies, error)) return false;
+        fault.duplicateGap = 0.0;
+        return words.size() <= 2 || seconds(words[2], "duplicate: GAP", fault.duplicateGap, error);
+    } else if (kind == "truncate") {
+        return counter(words[1], "truncate: N", fault.truncateReplies, error) &&
+               wholeIn(words[2], "truncate: BYTES", 0, 255, fault.truncateTo, error);
+    } else if (kind == "corrupt") {
+        return counter(words[1], "corrupt: N", fault.corruptReplies, error);
+    } else {
+        known = false;
+    }
+    return true;
+}
+
+// The bytes of "inject HEX" and "answer HEX".
+bool hexOf(const std::vector<std::string>& words, std::vector<uint8_t>& bytes, std::string& error) {
+    std::string hex;
+    for (size_t i = 1; i < words.size(); ++i) hex += (i > 1 ? " " : "") + words[i];
+    if (ScenarioParser::parseHex(hex, bytes)) return true;
+    error = words[0] + ": HEX must be bytes in hex, e.g. 50 02 0A, not \"" + hex + "\"";
+    return false;
+}
+
 }  // namespace
 
 bool FaultSpec::robot(const std::vector<std::string>& words, sim::SimController* controller, std::string& error) {
@@ -106,35 +157,21 @@ bool FaultSpec::robot(const std::vector<std::string>& words, sim::SimController*
     if (!form) return false;
     const std::string kind = form->word;
     sim::SimFault fault = controller ? controller->faults() : sim::SimFault();
-    if (kind == "silent") {
-        fault.silent = true;
-    } else if (kind == "drop") {
-        if (!counter(words[1], "drop: N", fault.dropReplies, error)) return false;
-    } else if (kind == "delay") {
-        if (!seconds(words[1], "delay: SECONDS", fault.replyDelay, error)) return false;
-    } else if (kind == "duplicate") {
-        if (!counter(words[1], "duplicate: N", fault.duplicateReplies, error)) return false;
-        fault.duplicateGap = 0.0;
-        if (words.size() > 2 && !seconds(words[2], "duplicate: GAP", fault.duplicateGap, error)) return false;
-    } else if (kind == "truncate") {
-        if (!counter(words[1], "truncate: N", fault.truncateReplies, error)) return false;
-        if (!wholeIn(words[2], "truncate: BYTES", 0, 255, fault.truncateTo, error)) return false;
-    } else if (kind == "corrupt") {
-        if (!counter(words[1], "corrupt: N", fault.corruptReplies, error)) return false;
-    } else if (kind == "drop-after") {
+    bool known = false;
+    if (!replyFault(kind, words, fault, known, error)) return false;
+    if (known) {
+        if (controller) controller->faults() = fault;
+        return true;
+    }
+    if (kind == "drop-after") {
         if (!wholeIn(words[1], "drop-after: N", 1, 1000000, fault.dropLinkAfterWrites, error)) return false;
     } else if (kind == "fail-discovery") {
         fault.failDiscovery = true;
     } else if (kind == "none") {
         fault = sim::SimFault();
     } else {  // inject
-        std::string hex;
-        for (size_t i = 1; i < words.size(); ++i) hex += (i > 1 ? " " : "") + words[i];
         std::vector<uint8_t> bytes;
-        if (!ScenarioParser::parseHex(hex, bytes)) {
-            error = "inject: HEX must be bytes in hex, e.g. 50 02 0A, not \"" + hex + "\"";
-            return false;
-        }
+        if (!hexOf(words, bytes, error)) return false;
         if (controller && !controller->inject(bytes)) {
             error = "inject: the robot's link is down";
             return false;
@@ -143,6 +180,67 @@ bool FaultSpec::robot(const std::vector<std::string>& words, sim::SimController*
     }
     if (controller) controller->faults() = fault;
     return true;
+}
+
+bool FaultSpec::request(const std::vector<std::string>& words, sim::SimRequestFault* target, std::string& error) {
+    const Form* form = formOf(requestForms(), words, error);
+    if (!form) return false;
+    const std::string kind = form->word;
+    sim::SimRequestFault fault = target ? *target : sim::SimRequestFault();
+    bool known = false;
+    if (!replyFault(kind, words, fault, known, error)) return false;
+    if (known) {
+        // One of the reply faults.
+    } else if (kind == "inject") {
+        if (!hexOf(words, fault.after, error)) return false;
+    } else if (kind == "answer") {
+        if (!hexOf(words, fault.answer, error)) return false;
+    } else if (kind == "drop-link") {
+        fault.dropLink = true;
+    } else {  // none
+        fault = sim::SimRequestFault();
+    }
+    if (target) *target = fault;
+    return true;
+}
+
+bool FaultSpec::link(const std::vector<std::string>& words, sim::SimFault* faults, std::string& error) {
+    const Form* form = formOf(linkForms(), words, error);
+    if (!form) return false;
+    const std::string kind = form->word;
+    sim::SimFault fault = faults ? *faults : sim::SimFault();
+    if (kind == "silent") {
+        fault.linkSilent = true;
+    } else if (kind == "delay") {
+        if (!seconds(words[1], "delay: SECONDS", fault.linkDelay, error)) return false;
+    } else if (kind == "early-ready") {
+        fault.earlyReady = true;
+    } else if (kind == "no-ready") {
+        fault.noReady = true;
+    } else if (kind == "fail-discovery") {
+        fault.failDiscovery = true;
+    } else if (kind == "drop") {
+        fault.dropInDiscovery = true;
+    } else {  // none
+        fault.linkSilent = fault.earlyReady = fault.noReady = fault.failDiscovery = fault.dropInDiscovery = false;
+        fault.linkDelay = 0.0;
+    }
+    if (faults) *faults = fault;
+    return true;
+}
+
+sim::SimRequest FaultSpec::requestOf(const std::string& word) {
+    using sim::SimRequest;
+    if (word == "reset") return SimRequest::ResetModules;
+    if (word == "query") return SimRequest::Query;
+    if (word == "setid") return SimRequest::AssignId;
+    if (word == "colour") return SimRequest::ReadColour;
+    if (word == "version") return SimRequest::ControllerVersion;
+    if (word == "module-version") return SimRequest::ModuleVersion;
+    if (word == "end") return SimRequest::EndOfSetup;
+    if (word == "serial") return SimRequest::ControllerSerial;
+    if (word == "keepalive") return SimRequest::KeepAlive;
+    return SimRequest::Unknown;
 }
 
 bool FaultSpec::server(const std::vector<std::string>& words, sim::ServerFault* fault, std::string& error) {

@@ -5,7 +5,10 @@
 
 namespace sim {
 class SimController;
+struct SimFault;
+struct SimRequestFault;
 struct ServerFault;
+enum class SimRequest;
 }  // namespace sim
 
 namespace host {
@@ -19,6 +22,16 @@ public:
     // controller the fault is set on it; false with `error` for bad words (or an inject while
     // the link is down).
     static bool robot(const std::vector<std::string>& words, sim::SimController* controller, std::string& error);
+    // The faults of one kind of request (after "robot fault on REQUEST"): silent | drop N |
+    // delay SECONDS | duplicate N [GAP] | truncate N BYTES | corrupt N | inject HEX (an
+    // unsolicited frame after each reply) | answer HEX (in place of each reply) | drop-link (when
+    // the next such request arrives) | none. With a fault record it is set there.
+    static bool request(const std::vector<std::string>& words, sim::SimRequestFault* fault, std::string& error);
+    // Link-up faults (after "robot fault link"): silent | delay SECONDS | early-ready | no-ready |
+    // fail-discovery | drop | none.
+    static bool link(const std::vector<std::string>& words, sim::SimFault* faults, std::string& error);
+    // The request a REQUEST word of "robot fault on" names.
+    static sim::SimRequest requestOf(const std::string& word);
     // refuse | stall MS | status CODE | empty | not-json | bad-signature | none.
     static bool server(const std::vector<std::string>& words, sim::ServerFault* fault, std::string& error);
 };

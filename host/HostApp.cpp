@@ -118,7 +118,7 @@ bool HostApp::setUp() {
         robot_ = std::make_shared<android::SimRadio>();
         // The host takes the controller's records as they come (after every frame and command);
         // the controller need not keep them all.
-        robot_->controller().setRecordLimit(kControllerRecords);
+        robot_->range().setRecordLimit(kControllerRecords);
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(robot_);
         robot_->attachToFrameLoop();
         // The Bluetooth service fills its native-method slots when first made; a scenario may bring
@@ -291,23 +291,27 @@ double HostApp::requestTime(int sequence) const {
 
 void HostApp::pollRobot() {
     if (!robot_) return;
-    const sim::SimController& controller = robot_->controller();
-    const std::vector<sim::SimReceived>& received = controller.received();
-    // The newest records are the last ones; what a clear took is gone.
-    const uint64_t fresh = std::min<uint64_t>(controller.receivedTotal() - robotCursor_, received.size());
-    robotCursor_ = controller.receivedTotal();
-    for (size_t i = received.size() - static_cast<size_t>(fresh); i < received.size(); ++i) {
-        sim::SimReceived frame = received[i];
-        frame.time = now();
-        robotWrites_.insert(frame.bytes);
-        if (frame.request == sim::SimRequest::Speed) {
-            const std::pair<int, int> speed(frame.speed.channel, frame.speed.value);
-            if (std::find(robotSpeeds_.begin(), robotSpeeds_.end(), speed) == robotSpeeds_.end()) {
-                robotSpeeds_.push_back(speed);
+    for (const sim::SimController* controller : robot_->range().controllers()) {
+        const std::vector<sim::SimReceived>& received = controller->received();
+        // The newest records are the last ones; what a clear took is gone, and a controller put
+        // in range again under an address starts its count anew.
+        uint64_t& cursor = robotCursors_[controller->address()];
+        if (controller->receivedTotal() < cursor) cursor = 0;
+        const uint64_t fresh = std::min<uint64_t>(controller->receivedTotal() - cursor, received.size());
+        cursor = controller->receivedTotal();
+        for (size_t i = received.size() - static_cast<size_t>(fresh); i < received.size(); ++i) {
+            sim::SimReceived frame = received[i];
+            frame.time = now();
+            robotWrites_.insert(frame.bytes);
+            if (frame.request == sim::SimRequest::Speed) {
+                const std::pair<int, int> speed(frame.speed.channel, frame.speed.value);
+                if (std::find(robotSpeeds_.begin(), robotSpeeds_.end(), speed) == robotSpeeds_.end()) {
+                    robotSpeeds_.push_back(speed);
+                }
             }
+            robotFrames_.push_back(std::move(frame));
+            ++robotFramesTotal_;
         }
-        robotFrames_.push_back(std::move(frame));
-        ++robotFramesTotal_;
     }
     // Twice the bound before dropping, so each record is moved about once.
     if (robotFrames_.size() > 2 * kKeptFrames) {

@@ -162,7 +162,8 @@ private:
     std::map<int, double> requestTimes_;
     std::vector<sim::SimReceived> robotFrames_;
     uint64_t robotFramesTotal_ = 0;
-    uint64_t robotCursor_ = 0;
+    // Per controller address: how far its record has been taken in.
+    std::map<std::string, uint64_t> robotCursors_;
     std::set<std::vector<uint8_t>> robotWrites_;
     std::vector<std::pair<int, int>> robotSpeeds_;
     std::chrono::steady_clock::time_point nextFrame_;

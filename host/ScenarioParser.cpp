@@ -220,7 +220,7 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
         const size_t colon = word.find(':');
         const std::string label = word.substr(0, colon);
         const std::string type = word.substr(colon + 1);
-        const bool fault = type == "RF" || type == "SF";
+        const bool fault = type == "RF" || type == "SF" || type == "QF" || type == "LF";
         if (next >= tokens.size() && !fault) {
             if (optional) break;
             error = what + ": " + label + " is missing";
@@ -265,8 +265,11 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
             const std::vector<std::string> faultWords(command.args.begin() + static_cast<std::ptrdiff_t>(firstFault),
                                                       command.args.end());
             std::string reason;
-            const bool good = type == "RF" ? FaultSpec::robot(faultWords, nullptr, reason)
-                                           : FaultSpec::server(faultWords, nullptr, reason);
+            bool good = false;
+            if (type == "RF") good = FaultSpec::robot(faultWords, nullptr, reason);
+            if (type == "SF") good = FaultSpec::server(faultWords, nullptr, reason);
+            if (type == "QF") good = FaultSpec::request(faultWords, nullptr, reason);
+            if (type == "LF") good = FaultSpec::link(faultWords, nullptr, reason);
             if (!good) {
                 error = what + ": " + reason;
                 return false;

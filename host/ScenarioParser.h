@@ -28,6 +28,7 @@ namespace host {
 //   L the rest of the words, one argument each (one at least)
 //   E the rest of the line as a check (what follows "expect")
 //   RF / SF the rest of the words as a robot / server fault (FaultSpec)
+//   QF / LF the rest of the words as a fault of one kind of request / of the link (FaultSpec)
 //   a|b|c one of these words (or just one word)
 class ScenarioParser {
 public:

@@ -60,18 +60,26 @@ bool SimController::connect(const std::string& address) {
     if (!advertising_ || link_ != LinkState::Down || address != address_) return false;
     link_ = LinkState::Connecting;
     writable_ = false;
+    if (faults_.linkSilent) return true;
+    const double gap = linkInterval_ + nonNegative(faults_.linkDelay);
     SimOutput up;
     up.kind = SimOutput::Kind::Connected;
     up.name = name_;
     up.address = address_;
-    schedule(up, linkInterval_);
+    schedule(up, gap);
     if (faults_.failDiscovery) {
-        scheduleLink(SimOutput::Kind::DiscoveryFailed, -1, 2 * linkInterval_);
+        scheduleLink(SimOutput::Kind::DiscoveryFailed, -1, 2 * gap);
         return true;
     }
-    scheduleLink(SimOutput::Kind::ReadReady, 1, 2 * linkInterval_);
-    scheduleLink(SimOutput::Kind::WriteReady, 2, 3 * linkInterval_);
-    scheduleLink(SimOutput::Kind::AllReady, 0, 4 * linkInterval_);
+    // Outputs due at one time come out in the order they were scheduled.
+    if (faults_.earlyReady) scheduleLink(SimOutput::Kind::AllReady, 0, 2 * gap);
+    scheduleLink(SimOutput::Kind::ReadReady, 1, 2 * gap);
+    if (faults_.dropInDiscovery) {
+        schedule(SimOutput(), 3 * gap, true);
+        return true;
+    }
+    scheduleLink(SimOutput::Kind::WriteReady, 2, 3 * gap);
+    if (!faults_.earlyReady && !faults_.noReady) scheduleLink(SimOutput::Kind::AllReady, 0, 4 * gap);
     return true;
 }
 
@@ -92,8 +100,8 @@ void SimController::loseLink(int reason) {
     scheduleLink(SimOutput::Kind::Disconnected, reason, 0.0);
 }
 
-void SimController::schedule(SimOutput output, double delay) {
-    pending_.push_back(Pending{now_ + nonNegative(delay), nextOrder_++, epoch_, std::move(output)});
+void SimController::schedule(SimOutput output, double delay, bool dropsLink) {
+    pending_.push_back(Pending{now_ + nonNegative(delay), nextOrder_++, epoch_, std::move(output), dropsLink});
 }
 
 void SimController::scheduleLink(SimOutput::Kind kind, int code, double delay) {
@@ -111,30 +119,64 @@ bool SimController::inject(const std::vector<uint8_t>& bytes, double after) {
     return true;
 }
 
-void SimController::reply(const std::vector<uint8_t>& frame) {
+namespace {
+
+// Applies one set of reply faults to a reply on its way: false when it is lost. `copies` counts
+// the extra copies to send, `gap` their distance.
+bool applyFaults(SimReplyFault& f, std::vector<uint8_t>& bytes, double& delay, bool& twice, double& gap) {
+    if (f.silent || take(f.dropReplies)) return false;
+    if (bytes.size() > 3 && take(f.corruptReplies)) bytes[3] ^= 0xFF;
+    if (take(f.truncateReplies)) {
+        const size_t keep = static_cast<size_t>(std::max(0, f.truncateTo));
+        if (keep < bytes.size()) bytes.resize(keep);
+    }
+    delay += nonNegative(f.replyDelay);
+    if (take(f.duplicateReplies)) {
+        twice = true;
+        gap = nonNegative(f.duplicateGap);
+    }
+    return true;
+}
+
+}  // namespace
+
+SimRequestFault* SimController::requestFault(SimRequest kind) {
+    auto it = faults_.onRequest.find(kind);
+    return it == faults_.onRequest.end() ? nullptr : &it->second;
+}
+
+void SimController::reply(const std::vector<uint8_t>& frame) { replyTo(SimRequest::Unknown, frame); }
+
+void SimController::replyTo(SimRequest kind, std::vector<uint8_t> frame) {
     if (link_ == LinkState::Down) return;
+    SimRequestFault* own = kind == SimRequest::Unknown ? nullptr : requestFault(kind);
+    if (own && !own->answer.empty()) frame = own->answer;
     const int key = frame.size() >= 10 ? frame[7] * 10000 + frame[9] : 0;
-    const bool applies = faults_.onlyKey == 0 || faults_.onlyKey == key;
-    SimOutput out;
-    out.bytes = frame;
     double delay = replyLatency_;
     bool twice = false;
-    if (applies) {
-        if (faults_.silent || take(faults_.dropReplies)) return;
-        if (out.bytes.size() > 3 && take(faults_.corruptReplies)) out.bytes[3] ^= 0xFF;
-        if (take(faults_.truncateReplies)) {
-            const size_t keep = static_cast<size_t>(std::max(0, faults_.truncateTo));
-            if (keep < out.bytes.size()) out.bytes.resize(keep);
+    double gap = 0.0;
+    bool sent = true;
+    if (faults_.onlyKey == 0 || faults_.onlyKey == key) sent = applyFaults(faults_, frame, delay, twice, gap);
+    if (sent && own) sent = applyFaults(*own, frame, delay, twice, gap);
+    if (sent) {
+        SimOutput out;
+        out.bytes = frame;
+        schedule(out, delay);
+        if (twice) {
+            out.bytes = std::move(frame);
+            schedule(std::move(out), delay + gap);
         }
-        delay += nonNegative(faults_.replyDelay);
-        twice = take(faults_.duplicateReplies);
     }
-    schedule(out, delay);
-    if (twice) schedule(std::move(out), delay + nonNegative(faults_.duplicateGap));
+    if (own && !own->after.empty()) {
+        SimOutput extra;
+        extra.bytes = own->after;
+        schedule(std::move(extra), delay);
+    }
 }
 
 void SimController::answer(uint8_t subject, uint8_t group, uint8_t command, const std::vector<uint8_t>& payload) {
-    reply(SimFrame::build(0x00, subject, group, command, payload));
+    answered_ = true;
+    replyTo(current_, SimFrame::build(0x00, subject, group, command, payload));
 }
 
 bool SimController::write(const uint8_t* bytes, size_t size) {
@@ -227,11 +269,25 @@ void SimController::handleFrame(SimReceived& record) {
     }
     record.request = kind;
     if (kind == SimRequest::Unknown) return;
+    SimRequestFault* own = requestFault(kind);
+    if (own && own->dropLink) {
+        own->dropLink = false;
+        dropLink();
+        return;
+    }
     if (f.payload.size() != expected) {
         record.problem = SimMalformed::BadPayload;
         return;
     }
+    current_ = kind;
+    answered_ = false;
+    carryOut(kind, f);
+    // A given answer goes out also for a request the controller leaves unanswered.
+    if (!answered_ && own && !own->answer.empty()) replyTo(kind, own->answer);
+    current_ = SimRequest::Unknown;
+}
 
+void SimController::carryOut(SimRequest kind, const SimFrame& f) {
     switch (kind) {
         case SimRequest::ResetModules:
             for (SimModule& m : modules_) {
@@ -240,16 +296,25 @@ void SimController::handleFrame(SimReceived& record) {
             }
             setupFinished_ = false;
             break;
-        case SimRequest::Query:
-            // One unassigned module answers; once all have ids the bus stays quiet.
+        case SimRequest::Query: {
+            // One unnumbered module answers; once all have ids the bus stays quiet, but for a
+            // sticky module.
+            const SimModule* asked = nullptr;
             for (const SimModule& m : modules_) {
-                if (m.assigned) continue;
-                answer(0, kSetup, 2, std::vector<uint8_t>(m.identity.begin(), m.identity.end()));
-                break;
+                if (!m.assigned) {
+                    asked = &m;
+                    break;
+                }
             }
+            for (const SimModule& m : modules_) {
+                if (!asked && m.sticky) asked = &m;
+            }
+            if (asked) answer(0, kSetup, 2, std::vector<uint8_t>(asked->identity.begin(), asked->identity.end()));
             break;
+        }
         case SimRequest::AssignId:
             if (SimModule* m = findByIdentity(f.payload.data())) {
+                if (m->deafId) break;
                 m->assigned = true;
                 m->id = f.payload[7];
                 answer(f.payload[7], kSetup, 4);
@@ -313,6 +378,10 @@ std::vector<SimOutput> SimController::step(double dt) {
     for (Pending& p : due) {
         // The sink may have dropped the link meanwhile; what belonged to that link is gone.
         if (p.epoch != epoch_) continue;
+        if (p.dropsLink) {
+            loseLink(SimOutput::kLost);
+            continue;
+        }
         SimOutput& o = p.output;
         switch (o.kind) {
             case SimOutput::Kind::Connected: link_ = LinkState::Connected; break;

@@ -79,8 +79,7 @@ public:
     // False (and nothing sent) while the link is down.
     bool inject(const std::vector<uint8_t>& bytes, double after = 0.0);
 
-    // Schedules one reply notification through the reply faults; for the built-in answers and
-    // for extensions.
+    // Schedules one reply notification through the faults on every reply; for extensions.
     void reply(const std::vector<uint8_t>& frame);
 
     // State and records.
@@ -106,14 +105,19 @@ private:
         uint64_t order;
         uint64_t epoch;  // outputs of an earlier link are never handed out
         SimOutput output;
+        bool dropsLink = false;  // not handed out: the link drops when it comes due
     };
 
-    void schedule(SimOutput output, double delay);
+    void schedule(SimOutput output, double delay, bool dropsLink = false);
     void scheduleLink(SimOutput::Kind kind, int code, double delay);
     void loseLink(int reason);
     void handleFrame(SimReceived& record);
+    void carryOut(SimRequest kind, const SimFrame& f);
     void handleSpeed(SimReceived& record);
+    // The answer to the request being carried out, through its faults.
     void answer(uint8_t subject, uint8_t group, uint8_t command, const std::vector<uint8_t>& payload = {});
+    void replyTo(SimRequest kind, std::vector<uint8_t> frame);
+    SimRequestFault* requestFault(SimRequest kind);
     SimModule* findAssigned(int id);
     SimModule* findByIdentity(const uint8_t* identity);
     void recordDirect(SimRequest kind, int id, int value, int value2);
@@ -140,6 +144,9 @@ private:
     bool setupFinished_ = false;
     int volume_ = 0;
     std::vector<Pending> pending_;
+    // The request being carried out and whether it has been answered yet.
+    SimRequest current_ = SimRequest::Unknown;
+    bool answered_ = false;
     std::vector<SimReceived> received_;
     std::vector<SimDirect> directs_;
     std::vector<SimSpeed> speeds_;

@@ -13,6 +13,12 @@ struct SimModule {
     uint8_t colour2 = 0;
     std::array<uint8_t, 4> version{1, 0, 0, 0};
 
+    // Faults: a deaf module never takes the id it is given (it stays unnumbered, answers no
+    // assign-id and keeps answering queries); a sticky one answers queries also once numbered,
+    // when no unnumbered module does.
+    bool deafId = false;
+    bool sticky = false;
+
     // Run-time state: set by an assign-id frame, cleared by a reset.
     bool assigned = false;
     int id = 0;

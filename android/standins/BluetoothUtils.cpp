@@ -114,10 +114,14 @@ void BluetoothUtils::disconnect() {
 }
 
 void BluetoothUtils::onDeviceFound(const std::string& name, const std::string& address) {
-    deliver([this, name, address] {
+    onFoundText(name + "&" + address);
+}
+
+void BluetoothUtils::onFoundText(const std::string& text) {
+    deliver([this, text] {
         // A report that arrives after the scan stopped is not passed on.
         if (!scanning_) return;
-        Java_com_tolvex_orrin_cpp_BluetoothUtils_foundedDeviceChanged(name + "&" + address);
+        Java_com_tolvex_orrin_cpp_BluetoothUtils_foundedDeviceChanged(text);
     });
 }
 

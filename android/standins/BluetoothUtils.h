@@ -44,6 +44,7 @@ public:
 
     // Radio reports; each reaches the native methods on the main thread at the next frame.
     void onDeviceFound(const std::string& name, const std::string& address) override;
+    void onFoundText(const std::string& text) override;
     void onConnected(const std::string& name, const std::string& address) override;
     void onCharacteristics(int status) override;
     void onBytesReceived(const std::vector<uint8_t>& bytes) override;

@@ -6,9 +6,33 @@
 
 namespace android {
 
-SimRadio::SimRadio() = default;
+SimRadio::SimRadio() {
+    range_.addController(kDefaultName, kDefaultAddress);
+    nobody_.setAdvertising(false);
+}
 
 SimRadio::~SimRadio() { detachFromFrameLoop(); }
+
+sim::SimController* SimRadio::selected() {
+    if (sim::SimController* chosen = range_.controller(selected_)) return chosen;
+    const std::vector<sim::SimController*> all = range_.controllers();
+    return all.empty() ? nullptr : all.front();
+}
+
+const sim::SimController* SimRadio::selected() const { return const_cast<SimRadio*>(this)->selected(); }
+
+bool SimRadio::select(const std::string& address) {
+    if (!range_.controller(address)) return false;
+    selected_ = address;
+    return true;
+}
+
+sim::SimController& SimRadio::controller() {
+    sim::SimController* chosen = selected();
+    return chosen ? *chosen : nobody_;
+}
+
+const sim::SimController& SimRadio::controller() const { return const_cast<SimRadio*>(this)->controller(); }
 
 void SimRadio::attachToFrameLoop() {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -26,24 +50,13 @@ void SimRadio::detachFromFrameLoop() {
     ticker_ = nullptr;
 }
 
-void SimRadio::startScan() {
-    scanning_ = true;
-    reported_.clear();
-}
+void SimRadio::startScan() { range_.startScan(); }
 
 void SimRadio::step(double dt) {
-    if (scanning_ && listener_) {
-        for (const std::string& text : controller_.scan()) {
-            if (!reported_.insert(text).second) continue;
-            const size_t split = text.rfind('&');
-            if (split == std::string::npos) {
-                listener_->onDeviceFound(text, "");
-            } else {
-                listener_->onDeviceFound(text.substr(0, split), text.substr(split + 1));
-            }
-        }
-    }
-    for (const sim::SimOutput& output : controller_.step(dt)) report(output);
+    sim::SimRange::Step due = range_.step(dt);
+    if (!listener_) return;
+    for (const std::string& text : due.found) listener_->onFoundText(text);
+    for (const sim::SimOutput& output : due.outputs) report(output);
 }
 
 void SimRadio::report(const sim::SimOutput& output) {
@@ -56,11 +69,7 @@ void SimRadio::report(const sim::SimOutput& output) {
         case Kind::WriteReady: listener_->onCharacteristics(2); break;
         case Kind::AllReady: listener_->onCharacteristics(0); break;
         case Kind::DiscoveryFailed: listener_->onCharacteristics(output.code < 0 ? output.code : -1); break;
-        case Kind::Disconnected:
-            // A device that went away may be found again by the next scan.
-            reported_.clear();
-            listener_->onDisconnected();
-            break;
+        case Kind::Disconnected: listener_->onDisconnected(); break;
     }
 }
 

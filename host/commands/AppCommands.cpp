@@ -2,16 +2,19 @@
 
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 #include "android/standins/SimRadio.h"
 #include "ble/BleReplyMessageData.h"
 #include "ble/BlueDataManager.h"
+#include "ble/DeviceList.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
 #include "host/HostApp.h"
 #include "host/HostSettings.h"
 #include "host/ScenarioCommand.h"
@@ -21,6 +24,7 @@
 #include "net/KelDownLoader.h"
 #include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingAnimationLayer.h"
+#include "ui/DialogFactory.h"
 
 namespace host {
 
@@ -147,6 +151,42 @@ bool listModules(HostApp& app, const ScenarioCommand&, std::string& failure) {
         common->changeColor(colourRecord);
     }
     app.log().add("note", "app listed " + std::to_string(common->getId()) + " modules");
+    return true;
+}
+
+// As the joystick's colour button opens it: constructed, initialised, on the running scene.
+bool deviceList(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    engine::Scene* scene = CommandSupport::runningScene();
+    if (!scene) {
+        failure = "app deviceList: no running scene";
+        return false;
+    }
+    auto* list = new (std::nothrow) DeviceList();
+    if (!list || !list->init()) {
+        delete list;
+        failure = "app deviceList: the module list could not be made";
+        return false;
+    }
+    list->autorelease();
+    EventLog* log = &app.log();
+    list->setCloseCallBack([log] { log->add("note", "deviceList closed"); });
+    scene->addChild(list);
+    app.log().add("note", "app deviceList: " + std::to_string(CommonManager::getInstance()->getId()) + " tiles");
+    return true;
+}
+
+bool layer(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (!CommandSupport::runningScene()) {
+        failure = "app layer: no running scene";
+        return false;
+    }
+    const std::string& name = command.args[1];
+    const int type = CommandSupport::whole(command.args[2]);
+    // The factory's observer reports a layer it adds; nothing made is noted here.
+    if (!DialogFactory::getInstance()->showLayer(name, type)) {
+        app.log().add("note", "app layer " + name + ": type " + command.args[2] + " made nothing");
+    }
+    app.log().poll();
     return true;
 }
 
@@ -289,6 +329,13 @@ std::vector<CommandSpec> AppCommands::table() {
         {"app animationCard", {"KIND:I"}, Phase::App, &animationCard, "16",
          "shows the block animation card of block kind KIND (1 to 21), which nothing in the app opens, on the "
          "running scene above the dialogs so far"},
+        {"app deviceList", {}, Phase::App, &deviceList, "",
+         "opens the module list as the joystick's colour button does (on the running scene, a tile per listed "
+         "module); its close callback notes `deviceList closed`"},
+        {"app layer", {"NAME:W", "TYPE:I"}, Phase::App, &layer, "BlueConnet 10003",
+         "`DialogFactory::showLayer(NAME, TYPE)` on the running scene: 10002 the scan list, 10003 the connect "
+         "screen, 10004 the module list, 90001 the loading view (a `layer` line); a type that makes nothing is "
+         "noted"},
         {"program load", {"FILE:R"}, Phase::App, &programLoad, "res/scenarios/programs/motor.json",
          "puts the program JSON of FILE on the canvas, replacing what is there: FILE is absolute, or relative to the "
          "writable folder (what `program write` wrote) or else to the resource root. Fails, the canvas left as it was, when the file cannot be read or holds no block"},

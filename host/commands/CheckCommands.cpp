@@ -4,6 +4,9 @@
 
 #include "android/JavaLayer.h"
 #include "android/standins/SimRadio.h"
+#include "ble/BlueDataManager.h"
+#include "ble/BlueService.h"
+#include "core/CommonManager.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "host/HostApp.h"
@@ -123,11 +126,44 @@ bool callCount(const std::string& method, size_t& count, std::string& failure) {
     return true;
 }
 
+// A call's first argument: a string as it is, a whole number in decimal, others as the call line
+// shows them.
+std::string firstArgument(const android::JavaCall& call) {
+    if (call.args.empty()) return "";
+    const android::JavaValue& first = call.args.front();
+    if (first.type() == android::JavaValue::Type::String) return first.asString();
+    if (first.type() == android::JavaValue::Type::Int) return std::to_string(first.asInt());
+    return first.describe();
+}
+
 bool call(HostApp&, const ScenarioCommand& command, std::string& failure) {
     size_t count = 0;
     if (!callCount(command.args[1], count, failure)) return false;
-    if (count > 0) return true;
-    failure = "Java was not called: " + command.args[1];
+    if (command.args.size() < 3) {
+        if (count > 0) return true;
+        failure = "Java was not called: " + command.args[1];
+        return false;
+    }
+    const std::string& method = command.args[1];
+    const size_t dot = method.rfind('.');
+    std::string seen;
+    for (const android::JavaCall& made :
+         android::JavaLayer::getInstance()->registry().callsTo(method.substr(0, dot), method.substr(dot + 1))) {
+        const std::string argument = firstArgument(made);
+        if (argument == command.args[2]) return true;
+        seen += (seen.empty() ? "" : ", ") + argument;
+    }
+    failure = "Java was not called: " + method + " with " + command.args[2] +
+              (seen.empty() ? "" : " (first arguments: " + seen + ")");
+    return false;
+}
+
+bool calls(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    size_t count = 0;
+    if (!callCount(command.args[1], count, failure)) return false;
+    if (count == static_cast<size_t>(CommandSupport::whole(command.args[2]))) return true;
+    failure = "Java was called " + std::to_string(count) + " times: " + command.args[1] + ", expected " +
+              command.args[2];
     return false;
 }
 
@@ -155,11 +191,19 @@ bool noDialog(HostApp& app, const ScenarioCommand&, std::string& failure) {
     return true;
 }
 
+// With VALUE: an event of that name with that value (its number, or its property text).
 bool analytics(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const bool valued = command.args.size() > 2;
+    std::string seen;
     for (const auto& recorded : android::JavaLayer::getInstance()->dataTolstatHelper().events()) {
-        if (recorded.name == command.args[1]) return true;
+        if (recorded.name != command.args[1]) continue;
+        if (!valued) return true;
+        const std::string value = recorded.property.empty() ? std::to_string(recorded.value) : recorded.property;
+        if (value == command.args[2]) return true;
+        seen += (seen.empty() ? "" : ", ") + value;
     }
-    failure = "no analytics event \"" + command.args[1] + "\"";
+    failure = "no analytics event \"" + command.args[1] + "\"" + (valued ? " with value " + command.args[2] : "") +
+              (seen.empty() ? "" : " (values recorded: " + seen + ")");
     return false;
 }
 
@@ -225,6 +269,50 @@ bool speed(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     }
     failure = "the robot received no speed message channel " + command.args[1] + " value " + command.args[2] +
               " (received channel/value: " + (seen.empty() ? "none" : seen) + ")";
+    return false;
+}
+
+bool link(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    BlueService* service = BlueService::getInstance();
+    const std::string state = service->getIsConnected() ? "ready" : service->getLinkUp() ? "up" : "down";
+    const std::string& wanted = command.args[1];
+    // A ready link is up as well.
+    if (state == wanted || (wanted == "up" && state == "ready")) return true;
+    failure = "the link is " + state + ", expected " + wanted;
+    return false;
+}
+
+bool modules(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const int listed = CommonManager::getInstance()->getId();
+    if (listed == CommandSupport::whole(command.args[1])) return true;
+    failure = "the app lists " + std::to_string(listed) + " modules, expected " + command.args[1];
+    return false;
+}
+
+std::string versionText(const VersionCode& v) {
+    return std::to_string(v.part1) + "." + std::to_string(v.part2) + "." + std::to_string(v.part3) + "." +
+           std::to_string(v.part4);
+}
+
+bool module(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const DeviceInfo info = CommonManager::getInstance()->getDeviceInfo(CommandSupport::whole(command.args[1]));
+    if (info.id == -1) {
+        failure = "the app lists no module " + command.args[1];
+        return false;
+    }
+    const std::string colour = std::to_string(info.colorId);
+    const std::string version = versionText(info.version);
+    const bool versionAsked = command.args.size() > 3;
+    if (colour == command.args[2] && (!versionAsked || version == command.args[3])) return true;
+    failure = "module " + command.args[1] + " has colour " + colour + " and version " + version + ", expected " +
+              command.args[2] + (versionAsked ? " and " + command.args[3] : "");
+    return false;
+}
+
+bool keepAlive(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const bool on = BlueDataManager::getInstance()->getCheckBle();
+    if (on == (command.args[1] == "on")) return true;
+    failure = std::string("the keep-alive is ") + (on ? "on" : "off");
     return false;
 }
 
@@ -306,16 +394,21 @@ std::vector<CommandSpec> CheckCommands::table() {
         {"expect no-file", {"PATH:W"}, Phase::App, &noFile, "notice/notice_1.png", "it does not"},
         {"expect event", {"NAME:W"}, Phase::App, &event, "checkNotice", "the custom event NAME was dispatched so far"},
         {"expect no-event", {"NAME:W"}, Phase::App, &noEvent, "deviceConnected", "it was not"},
-        {"expect call", {"METHOD:W"}, Phase::App, &call, "BluetoothUtils.disconnect",
+        {"expect call", {"METHOD:W", "?ARG:R"}, Phase::App, &call, "BluetoothUtils.connect C8:FD:19:4A:00:01",
          "native code called that Java method (CLASS.METHOD); CLASS is the plain class name (`BluetoothUtils`) or "
-         "its path in the package (`cpp/BluetoothUtils`)"},
+         "its path in the package (`cpp/BluetoothUtils`). With ARG, a call whose first argument reads ARG (a "
+         "string as it is, a whole number in decimal, other values as the `call` line shows them), among the "
+         "newest 4096 calls"},
+        {"expect calls", {"METHOD:W", "N:C"}, Phase::App, &calls, "BluetoothUtils.connect 1",
+         "native code called that Java method exactly N times so far"},
         {"expect no-call", {"METHOD:W"}, Phase::App, &noCall, "cpp/BluetoothUtils.connect", "it did not"},
         {"expect dialog", {"TEXT:R"}, Phase::App, &dialog, "Disconnect it?",
          "a dialog was shown, or is on the running scene now, whose title, text or node name contains TEXT"},
         {"expect no-dialog", {}, Phase::App, &noDialog, "",
          "no dialog is open: no `PopMenu` on the running scene (every one shown was answered, filled anew or "
          "removed)"},
-        {"expect analytics", {"NAME:W"}, Phase::App, &analytics, "splash", "an analytics event named NAME was recorded"},
+        {"expect analytics", {"NAME:W", "?VALUE:R"}, Phase::App, &analytics, "ble_connect_error 4",
+         "an analytics event named NAME was recorded; with VALUE, one carrying that number (or property text)"},
         {"expect sound", {"FILE:W"}, Phase::App, &sound, "none.wav", "a sound whose file contains FILE was played"},
         {"expect request", {"ROUTE:W"}, Phase::App, &request, "NoticeZan_zan_notice",
          "the local server got a request on ROUTE: `<con>_<act>` for the API (`NoticeZan_zan_notice`) or the file "
@@ -325,6 +418,13 @@ std::vector<CommandSpec> CheckCommands::table() {
          "the simulated robot received a write of exactly these bytes (hex as for `inject`)"},
         {"expect speed", {"CHANNEL:I", "VALUE:I"}, Phase::App, &speed, "2 -50",
          "the simulated robot received a speed message for CHANNEL with the signed VALUE (+50 for code 150)"},
+        {"expect link", {"STATE:down|up|ready"}, Phase::App, &link, "ready",
+         "the app's link to the controller: `down`, `up` (connected; also when ready) or `ready` (both "
+         "characteristics too)"},
+        {"expect modules", {"N:C"}, Phase::App, &modules, "2", "the app lists N modules"},
+        {"expect module", {"ID:C", "COLOUR:C", "?VERSION:V4"}, Phase::App, &module, "1 3 1.0.0.0",
+         "the app lists a module of that id with that colour (and that version)"},
+        {"expect keepalive", {"STATE:on|off"}, Phase::App, &keepAlive, "on", "the link's keep-alive is on (or off)"},
         {"expect program", {"STATE:running|stopped"}, Phase::App, &program, "running",
          "the canvas program runs (or not)"},
         {"expect guide", {"ID:W"}, Phase::App, &guide, "3",

@@ -9,7 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/TextField.h"
+#include "host/HostApp.h"
 #include "host/NodeQuery.h"
+#include "host/ScenarioCommand.h"
 
 namespace host {
 
@@ -26,6 +28,12 @@ float CommandSupport::number(const std::string& text) {
 }
 
 int CommandSupport::whole(const std::string& text) { return std::atoi(text.c_str()); }
+
+void CommandSupport::noteAsWritten(HostApp& app, const ScenarioCommand& command) {
+    std::string note = command.name;
+    for (const std::string& arg : command.args) note += " " + arg;
+    app.log().add("note", note);
+}
 
 std::string CommandSupport::pointText(const engine::Vec2& point) {
     std::ostringstream out;

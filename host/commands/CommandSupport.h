@@ -12,6 +12,9 @@ class Scene;
 
 namespace host {
 
+class HostApp;
+struct ScenarioCommand;
+
 // What the handlers of several families share.
 class CommandSupport {
 public:
@@ -21,6 +24,8 @@ public:
     // A number the parser has checked.
     static float number(const std::string& text);
     static int whole(const std::string& text);
+    // A note of the command as it was written: "robot fault on colour silent".
+    static void noteAsWritten(HostApp& app, const ScenarioCommand& command);
     // "(250, 170)".
     static std::string pointText(const engine::Vec2& point);
     // Types into a text field or an edit box as its keyboard does: a tap opens the keyboard (when

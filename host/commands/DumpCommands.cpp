@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
+#include "android/standins/SimRadio.h"
+#include "ble/BlueDataManager.h"
+#include "core/CommonManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/renderer/Image.h"
@@ -104,6 +108,67 @@ bool frames(HostApp& app, std::string& failure) {
     }
     notKept(app, app.robotFramesTotal() - app.robotFrames().size(), "writes");
     app.out() << sim::SimFrameDump::format(app.robotFrames());
+    return true;
+}
+
+std::string linkText(sim::SimController::LinkState state) {
+    switch (state) {
+        case sim::SimController::LinkState::Down: return "down";
+        case sim::SimController::LinkState::Connecting: return "connecting";
+        case sim::SimController::LinkState::Connected: return "connected";
+        case sim::SimController::LinkState::Ready: return "ready";
+    }
+    return "";
+}
+
+std::string afterText(double seconds) {
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
+
+bool radio(HostApp& app, std::string& failure) {
+    android::SimRadio* robot = app.robot();
+    if (!robot) {
+        failure = "the simulated robot is not plugged in";
+        return false;
+    }
+    const sim::SimRange& range = robot->range();
+    const sim::SimController* selected = robot->selected();
+    for (const sim::SimPeer& peer : range.peers()) {
+        app.out() << (peer.controller ? "controller " : "device ") << peer.shownName() << " " << peer.shownAddress()
+                  << " " << peer.rssi << " dBm after " << afterText(peer.after) << " s";
+        if (peer.rssi < sim::SimRange::kOutOfRange) app.out() << ", out of range";
+        if (peer.controller) {
+            app.out() << ", link " << linkText(peer.controller->linkState());
+            if (peer.controller.get() == selected) app.out() << ", selected";
+        }
+        app.out() << "\n";
+    }
+    const sim::SimController* linked = range.linked();
+    app.out() << "linked: " << (linked ? linked->name() + " " + linked->address() : std::string("none")) << "\n";
+    if (range.reportsDropped() > 0) app.out() << "(" << range.reportsDropped() << " earlier reports not kept)\n";
+    for (const sim::SimRange::Report& report : range.reports()) {
+        app.out() << EventLog::timeText(report.time) << "reported " << report.text << "\n";
+    }
+    return true;
+}
+
+std::string versionText(const VersionCode& v) {
+    return std::to_string(v.part1) + "." + std::to_string(v.part2) + "." + std::to_string(v.part3) + "." +
+           std::to_string(v.part4);
+}
+
+bool modules(HostApp& app, std::string&) {
+    CommonManager* common = CommonManager::getInstance();
+    for (const DeviceInfo& info : common->getDeviceList()) {
+        app.out() << "module " << info.id << ": type " << info.type << " serial " << info.sn << " colour "
+                  << info.colorId << "/" << info.colorId2 << " version " << versionText(info.version) << "\n";
+    }
+    const std::string serial = common->getMainSN();
+    app.out() << "controller version " << versionText(common->getSysVersion()) << " serial "
+              << (serial.empty() ? std::string("(none)") : serial) << "\n";
+    app.out() << "keep-alive " << (BlueDataManager::getInstance()->getCheckBle() ? "on" : "off") << "\n";
     return true;
 }
 
@@ -247,6 +312,13 @@ std::vector<CommandSpec> DumpCommands::table() {
         {"dump frames", {}, Phase::App, &framed<frames>, "",
          "every write the simulated robot received: clock time, the bytes in hex, what it means (`volume 5`, `speed "
          "channel 2 value 50 (code 150)`, `malformed: bad check byte`, ...)"},
+        {"dump radio", {}, Phase::App, &framed<radio>, "",
+         "what is in the radio's range: each controller and foreign device with its address, strength and delay, "
+         "a controller's link and which one the `robot` commands configure; who is linked; then every found-device "
+         "text the radio handed over, with its time"},
+        {"dump modules", {}, Phase::App, &framed<modules>, "",
+         "the modules the app lists: id, type, serial, colours, version; then the controller's version and "
+         "serial as the app read them, and whether the keep-alive is on"},
         {"dump requests", {}, Phase::App, &framed<requests>, "",
          "every request the local server got: the clock time the host saw it, method, path as sent, route, "
          "signature, status and outcome, the form fields with the auth code and the encoded personal fields as "

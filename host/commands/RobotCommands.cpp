@@ -35,18 +35,15 @@ std::string dottedText(const std::array<uint8_t, 4>& bytes) {
     return text;
 }
 
-// The controller, or null with the failure when no robot is plugged in.
+// The selected controller, or null with the failure when no robot is plugged in or none is in range.
 sim::SimController* controllerOf(HostApp& app, std::string& failure) {
-    if (app.robot()) return &app.robot()->controller();
-    failure = "robot: the simulated robot is not plugged in";
+    if (!app.robot()) {
+        failure = "robot: the simulated robot is not plugged in";
+        return nullptr;
+    }
+    if (sim::SimController* selected = app.robot()->selected()) return selected;
+    failure = "robot: no controller is in range (radio controller adds one)";
     return nullptr;
-}
-
-// Notes the command as written.
-void noteAsWritten(HostApp& app, const ScenarioCommand& command) {
-    std::string note = "robot";
-    for (const std::string& arg : command.args) note += " " + arg;
-    app.log().add("note", note);
 }
 
 bool connect(HostApp& app, const ScenarioCommand& command, std::string& failure) {
@@ -56,15 +53,17 @@ bool connect(HostApp& app, const ScenarioCommand& command, std::string& failure)
         failure = "robot: the controller does not take a connection now";
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
 bool drop(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
+    // The link that exists, whichever controller holds it.
+    if (sim::SimController* linked = app.robot()->range().linked()) controller = linked;
     controller->dropLink();
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -91,7 +90,7 @@ bool modulesClear(HostApp& app, const ScenarioCommand& command, std::string& fai
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     controller->setModules({});
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -99,7 +98,7 @@ bool serial(HostApp& app, const ScenarioCommand& command, std::string& failure) 
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     controller->setSerial(dottedBytes<7>(command.args[1]));
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -107,7 +106,7 @@ bool version(HostApp& app, const ScenarioCommand& command, std::string& failure)
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     controller->setVersion(dottedBytes<4>(command.args[1]));
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -119,7 +118,50 @@ bool fault(HostApp& app, const ScenarioCommand& command, std::string& failure) {
         failure = "robot fault: " + failure;
         return false;
     }
-    noteAsWritten(app, command);
+    CommandSupport::noteAsWritten(app, command);
+    return true;
+}
+
+bool faultOn(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    const std::vector<std::string> words(command.args.begin() + 2, command.args.end());
+    sim::SimRequestFault& fault = controller->faults().onRequest[FaultSpec::requestOf(command.args[1])];
+    if (!FaultSpec::request(words, &fault, failure)) {
+        failure = "robot fault on: " + failure;
+        return false;
+    }
+    CommandSupport::noteAsWritten(app, command);
+    return true;
+}
+
+bool faultLink(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    const std::vector<std::string> words(command.args.begin() + 1, command.args.end());
+    if (!FaultSpec::link(words, &controller->faults(), failure)) {
+        failure = "robot fault link: " + failure;
+        return false;
+    }
+    CommandSupport::noteAsWritten(app, command);
+    return true;
+}
+
+bool moduleFault(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::SimController* controller = controllerOf(app, failure);
+    if (!controller) return false;
+    const int number = CommandSupport::whole(command.args[1]);
+    std::vector<sim::SimModule>& modules = controller->modules();
+    if (number < 1 || number > static_cast<int>(modules.size())) {
+        failure = "robot module-fault: the controller has no module " + command.args[1] + " (it has " +
+                  std::to_string(modules.size()) + ")";
+        return false;
+    }
+    sim::SimModule& module = modules[static_cast<size_t>(number - 1)];
+    const std::string& kind = command.args[2];
+    module.deafId = kind == "deaf-id";
+    module.sticky = kind == "sticky";
+    CommandSupport::noteAsWritten(app, command);
     return true;
 }
 
@@ -128,7 +170,7 @@ bool fault(HostApp& app, const ScenarioCommand& command, std::string& failure) {
 std::vector<CommandSpec> RobotCommands::table() {
     return {
         {"robot connect", {}, Phase::App, &connect, "",
-         "the simulated controller's link comes up, as when the phone connects to it"},
+         "the selected controller's link comes up, as when the phone connects to it"},
         {"robot drop", {}, Phase::App, &drop, "", "the link drops (out of range)"},
         {"robot module", {"TYPE:M", "COLOUR:B", "?COLOUR2:B", "?VERSION:V4"}, Phase::Setup, &module,
          "21030 5 2 1.2.0.4",
@@ -143,6 +185,25 @@ std::vector<CommandSpec> RobotCommands::table() {
          "the controller's firmware version (default `0.2.0.0`)"},
         {"robot fault", {"FAULT:RF"}, Phase::Setup, &fault, "duplicate 2 0.5",
          "the controller misbehaves, see the faults below"},
+        {"robot fault on",
+         {"REQUEST:reset|query|setid|colour|version|module-version|end|serial|keepalive", "FAULT:QF"}, Phase::Setup,
+         &faultOn, "colour duplicate 1 0.1",
+         "the replies to one kind of request misbehave (besides the faults on every reply): REQUEST the module "
+         "reset, the module query, setid (numbering), colour (a module's colour), version (the controller's), "
+         "module-version, end (of set-up), serial, keepalive; FAULT as for `robot fault` (`silent`, `drop N`, "
+         "`delay SECONDS`, `duplicate N [GAP]`, `truncate N BYTES`, `corrupt N`), `inject HEX` (an unsolicited "
+         "frame right after each reply), `answer HEX` (HEX in place of each reply, also where there would be "
+         "none), `drop-link` (the link drops when the next such request arrives, before it is carried out) or "
+         "`none`"},
+        {"robot fault link", {"FAULT:LF"}, Phase::Setup, &faultLink, "delay 0.5",
+         "the next connections misbehave: `silent` (accepted, then nothing), `delay SECONDS` (that much more "
+         "between the link events), `early-ready` (discovery done before read and write ready), `no-ready` "
+         "(discovery done never comes), `fail-discovery`, `drop` (the link drops between read and write ready), "
+         "`none`"},
+        {"robot module-fault", {"N:C", "FAULT:deaf-id|sticky|none"}, Phase::Setup, &moduleFault, "2 sticky",
+         "module N (1, 2, ... as added) misbehaves: `deaf-id` never takes the id it is given (no answer, it stays "
+         "unnumbered and keeps answering queries), `sticky` answers queries also once numbered (when no "
+         "unnumbered module does), `none`"},
     };
 }
 

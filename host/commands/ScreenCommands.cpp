@@ -192,6 +192,8 @@ bool touch(HostApp& app, const ScenarioCommand& command, std::string& failure) {
         view->touchesBegan({id}, {point});
     } else if (phase == "move") {
         view->touchesMoved({id}, {point});
+    } else if (phase == "cancel") {
+        view->touchesCancelled({id}, {point});
     } else {
         view->touchesEnded({id}, {point});
     }
@@ -339,8 +341,9 @@ std::vector<CommandSpec> ScreenCommands::table() {
         {"slide", {"PATH:P", "PERCENT:C"}, Phase::App, &slide, "volume 80",
          "the slider at PATH, as a finger moves it within one frame: pressed on its ball, moved to the place of "
          "PERCENT on its bar, lifted. Fails when it does not hold PERCENT afterwards (disabled, or covered)"},
-        {"touch", {"PHASE:down|move|up", "X:N", "Y:N", "?ID:I"}, Phase::App, &touch, "move -1.5 2e2 3",
-         "one raw touch in design coordinates, finger ID (default 0)"},
+        {"touch", {"PHASE:down|move|up|cancel", "X:N", "Y:N", "?ID:I"}, Phase::App, &touch, "move -1.5 2e2 3",
+         "one raw touch in design coordinates, finger ID (default 0); `cancel` ends it as the system does when it "
+         "takes the touch away"},
         {"back", {}, Phase::App, &back, "", "the back key, pressed and released"},
         {"tilt", {"X:N", "Y:N", "Z:N"}, Phase::App, &tilt, "0 -0.5 1",
          "one accelerometer reading in g (dropped, with a note, while the app has the accelerometer off)"},

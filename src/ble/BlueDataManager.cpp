@@ -230,7 +230,9 @@ void BlueDataManager::replyDataCheck(unsigned char* frame, int size) {
         return;
     }
     if (!BleReplyMessageDataTool::getInstance()->isReplyMessageDataCheckValueRight(frame, size)) {
-        needReply = true;
+        // A damaged frame while nothing is awaited starts no wait: that wait would time out a
+        // message already answered, or one with sends left.
+        if (!needReply) return;
         timeOut = 0.0f;
         return;
     }

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "ble/BlueConnet.h"
+#include "ble/BluetoothList.h"
+#include "ble/DeviceList.h"
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
 #include "engine/base/Director.h"
@@ -66,11 +69,17 @@ PopMenu* DialogFactory::showDialog(const std::string& title, const std::string& 
 engine::Node* DialogFactory::makeLayer(int type) {
     switch (type) {
         case kTypeLoading: return LoadingView::create();
-        case kTypeBluetoothList:
-        case kTypeBlueConnet:
-        case kTypeDeviceList:
-            engine::log("DialogFactory::showLayer: layer type %d is not available", type);
-            return nullptr;
+        case kTypeBluetoothList: return BluetoothList::create();
+        case kTypeBlueConnet: return BlueConnet::create();
+        case kTypeDeviceList: {
+            auto* list = new (std::nothrow) DeviceList();
+            if (!list || !list->init()) {
+                delete list;
+                return nullptr;
+            }
+            list->autorelease();
+            return list;
+        }
         default: return nullptr;
     }
 }

@@ -42,8 +42,9 @@ public:
                         const std::string& okLabel = "OK", const std::string& cancelLabel = "Cancel");
 
     // The direct child `name` of parent (null: the running scene) when there is one; otherwise the
-    // layer of `type`, named `name` and tagged `type`, added at its own z-order. Null (and nothing
-    // added) for type 10001, a type whose screen is not available, or a failed creation.
+    // layer of `type`, named `name` and tagged `type`, added at its own z-order: the scan list, the
+    // connect screen, the module list or the loading view. Null (and nothing added) for type
+    // 10001, an unlisted type, or a failed creation.
     engine::Node* showLayer(const std::string& name, int type, engine::Node* parent = nullptr);
     // Removes (with clean-up) the direct child `name` of parent (null: the running scene).
     void removeLayer(const std::string& name, engine::Node* parent = nullptr);

@@ -76,6 +76,45 @@ TEST(FaultSpecTest, InjectNeedsTheLinkUp) {
     EXPECT_EQ(out[0].bytes, (std::vector<uint8_t>{0x50, 0x02, 0x0A}));
 }
 
+TEST(FaultSpecTest, RequestAndLinkFaultsSetTheirPartOfTheFaults) {
+    struct Case {
+        std::vector<std::string> words;
+        std::function<bool(const sim::SimRequestFault&)> holds;
+    };
+    const std::vector<Case> requests = {
+        {{"silent"}, [](const sim::SimRequestFault& f) { return f.silent; }},
+        {{"duplicate", "every", "0.1"},
+         [](const sim::SimRequestFault& f) { return f.duplicateReplies == sim::SimFault::kEvery && f.duplicateGap == 0.1; }},
+        {{"answer", "50 02", "0a"},
+         [](const sim::SimRequestFault& f) { return f.answer == std::vector<uint8_t>{0x50, 0x02, 0x0A}; }},
+        {{"inject", "500206"}, [](const sim::SimRequestFault& f) { return f.after == std::vector<uint8_t>{0x50, 0x02, 0x06}; }},
+        {{"drop-link"}, [](const sim::SimRequestFault& f) { return f.dropLink; }},
+    };
+    for (const Case& row : requests) {
+        sim::SimRequestFault fault;
+        std::string error;
+        EXPECT_TRUE(FaultSpec::request(row.words, nullptr, error)) << row.words[0] << ": " << error;
+        ASSERT_TRUE(FaultSpec::request(row.words, &fault, error)) << row.words[0] << ": " << error;
+        EXPECT_TRUE(row.holds(fault)) << row.words[0];
+    }
+    std::string error;
+    EXPECT_FALSE(FaultSpec::request({"drop-after", "2"}, nullptr, error)) << "a fault of the whole link";
+    EXPECT_FALSE(FaultSpec::request({"answer", "5"}, nullptr, error));
+    EXPECT_EQ(FaultSpec::requestOf("module-version"), sim::SimRequest::ModuleVersion);
+    EXPECT_EQ(FaultSpec::requestOf("setid"), sim::SimRequest::AssignId);
+
+    sim::SimFault link;
+    link.silent = true;
+    for (const auto& words : std::vector<std::vector<std::string>>{{"early-ready"}, {"delay", "1.5"}, {"drop"}}) {
+        ASSERT_TRUE(FaultSpec::link(words, &link, error)) << words[0] << ": " << error;
+    }
+    EXPECT_TRUE(link.earlyReady && link.dropInDiscovery && link.silent);
+    EXPECT_EQ(link.linkDelay, 1.5);
+    ASSERT_TRUE(FaultSpec::link({"none"}, &link, error));
+    EXPECT_FALSE(link.earlyReady || link.dropInDiscovery);
+    EXPECT_TRUE(link.silent) << "the reply faults stay";
+}
+
 TEST(FaultSpecTest, ServerFaultsBuildTheirServerFault) {
     struct Case {
         std::vector<std::string> words;

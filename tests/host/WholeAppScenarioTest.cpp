@@ -291,10 +291,17 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     bool driven = false;
     for (const auto& speed : app->robotSpeeds()) driven = driven || speed == std::make_pair(7, 80);
     EXPECT_TRUE(driven);
-    // Its shots: the splash, the pop-ups and the dialog, the whole wide screen.
+    // One pick, of the first controller heard, over a stronger foreign device and a second one.
+    EXPECT_TRUE(printed("] call cpp/BluetoothUtils.connect(\"C8:FD:19:4A:00:01\")\n")) << out.str();
+    EXPECT_TRUE(printed("module 1: type 17091 serial 1709100000001 colour 5/0 version 1.0.0.0\n"));
+    EXPECT_TRUE(printed("controller version 1.0.0.0 serial 2012030500097\n"));
+    EXPECT_TRUE(printed("  module colour module 1 colour 3 second 0\n"));
+    // Its shots: the splash, the pop-ups, each connection screen, the editors, the share screens
+    // and the dialog, the whole wide screen.
     for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
-                             "text-entry.png", "dialog.png", "editor-colour.png", "editor-slider.png",
-                             "share-card.png", "share-targets.png", "share-works.png", "share-editor.png"}) {
+                             "text-entry.png", "guide.png", "scan.png", "connect.png", "devlist.png", "colour.png",
+                             "dialog.png", "editor-colour.png", "editor-slider.png", "share-card.png",
+                             "share-targets.png", "share-works.png", "share-editor.png"}) {
         EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
         PngFiles::Picture picture;
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
@@ -390,6 +397,14 @@ TEST_F(WholeAppScenarioTest, WhenTheAppEndsItselfOnlyChecksAndDumpsRun) {
     EXPECT_TRUE(printed("] host the app ended itself: no more frames\n"));
     EXPECT_TRUE(printed("--- dump store (line 7)"));
     EXPECT_TRUE(printed("FAIL line 8: wait: the app has ended\n"));
+}
+
+TEST_F(WholeAppScenarioTest, TheConnectDrillsPass) {
+    start(true);
+    EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/connect-drills.txt"), 0)
+        << out.str();
+    EXPECT_TRUE(printed("reported orrin-rc01&AA:00:00:00:00:01\n"));
+    EXPECT_TRUE(printed("host scenario finished"));
 }
 
 TEST_F(WholeAppScenarioTest, TheTraceShowsTheAppsSideOfEveryRequest) {

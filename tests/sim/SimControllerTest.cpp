@@ -353,6 +353,100 @@ TEST_F(SimControllerTest, LinkDropsNowAfterWritesOrOnRequest) {
     EXPECT_EQ(out[0].kind, sim::SimOutput::Kind::Disconnected);
 }
 
+TEST_F(SimControllerTest, FaultsOfOneKindOfRequest) {
+    connect();
+    const char* const kVersion = "50 02 0A 7A 00 00 01 20 00 03";
+    const char* const kVersionReply = "50 02 0E 7F 00 00 01 20 04 04 00 02 00 00";
+    using R = sim::SimRequest;
+    sim::SimRequestFault& version = robot.faults().onRequest[R::ControllerVersion];
+
+    version.silent = true;
+    EXPECT_EQ(send(kVersion), Strings{});
+    EXPECT_EQ(send(kKeepAlive), Strings{kKeepAliveReply}) << "other requests are answered";
+    version = sim::SimRequestFault();
+
+    version.answer = bytesOf("50 02 0A 00 00 09 01 20 00 04");
+    version.after = bytesOf(kKeepAliveReply);
+    EXPECT_EQ(send(kVersion), (Strings{"50 02 0A 00 00 09 01 20 00 04", kKeepAliveReply}));
+    version = sim::SimRequestFault();
+
+    version.dropReplies = 1;
+    EXPECT_EQ(send(kVersion), Strings{});
+    EXPECT_EQ(send(kVersion), Strings{kVersionReply});
+
+    // A given answer also for a request that is never answered: the module reset.
+    robot.faults().onRequest[R::ResetModules].answer = bytesOf(kKeepAliveReply);
+    EXPECT_EQ(send(kReset), Strings{kKeepAliveReply});
+
+    // The link drops when the request arrives, once; it is not carried out.
+    assignBoth();
+    robot.faults().onRequest[R::ResetModules] = sim::SimRequestFault();
+    robot.faults().onRequest[R::ResetModules].dropLink = true;
+    const std::vector<uint8_t> reset = bytesOf(kReset);
+    ASSERT_TRUE(robot.write(reset.data(), reset.size()));
+    EXPECT_EQ(robot.linkState(), sim::SimController::LinkState::Down);
+    EXPECT_TRUE(robot.modules()[0].assigned);
+    robot.step(kDt);
+    connect();
+    EXPECT_EQ(send(kReset), Strings{});
+    EXPECT_FALSE(robot.modules()[0].assigned);
+}
+
+TEST_F(SimControllerTest, ModulesThatStayDeafOrKeepAnswering) {
+    connect();
+    send(kReset);
+    robot.modules()[0].deafId = true;
+    EXPECT_EQ(send(kQuery), Strings{kIdentityAReply});
+    EXPECT_EQ(send(kSetIdA), Strings{}) << "a deaf module never takes its id";
+    EXPECT_EQ(send(kQuery), Strings{kIdentityAReply});
+
+    robot.modules()[0].deafId = false;
+    robot.modules()[0].sticky = true;
+    send(kSetIdA);
+    EXPECT_EQ(send(kQuery), Strings{kIdentityBReply}) << "an unnumbered module answers first";
+    send("50 02 12 B0 FF 00 01 01 08 03 12 01 14 00 00 00 01 02");
+    EXPECT_EQ(send(kQuery), Strings{kIdentityAReply});
+}
+
+TEST_F(SimControllerTest, LinkUpFaults) {
+    using K = sim::SimOutput::Kind;
+    struct Case {
+        const char* name;
+        void (*set)(sim::SimFault&);
+        std::vector<K> events;
+        sim::SimController::LinkState state;
+    };
+    const Case cases[] = {
+        {"silent", [](sim::SimFault& f) { f.linkSilent = true; }, {}, sim::SimController::LinkState::Connecting},
+        {"early ready", [](sim::SimFault& f) { f.earlyReady = true; },
+         {K::Connected, K::AllReady, K::ReadReady, K::WriteReady}, sim::SimController::LinkState::Ready},
+        {"no ready", [](sim::SimFault& f) { f.noReady = true; }, {K::Connected, K::ReadReady, K::WriteReady},
+         sim::SimController::LinkState::Connected},
+        {"dropped in discovery", [](sim::SimFault& f) { f.dropInDiscovery = true; },
+         {K::Connected, K::ReadReady, K::Disconnected}, sim::SimController::LinkState::Down},
+    };
+    for (const Case& c : cases) {
+        sim::SimController fresh;
+        fresh.setLinkEventInterval(0);
+        c.set(fresh.faults());
+        ASSERT_TRUE(fresh.connect(fresh.address())) << c.name;
+        std::vector<K> kinds;
+        for (int i = 0; i < 4; ++i) {
+            for (const sim::SimOutput& o : fresh.step(kDt)) kinds.push_back(o.kind);
+        }
+        EXPECT_EQ(kinds, c.events) << c.name;
+        EXPECT_EQ(fresh.linkState(), c.state) << c.name;
+    }
+    // Slow link events: each one that much later.
+    sim::SimController slow;
+    slow.setLinkEventInterval(0.05);
+    slow.faults().linkDelay = 0.45;
+    ASSERT_TRUE(slow.connect(slow.address()));
+    EXPECT_TRUE(slow.step(0.45).empty());
+    EXPECT_EQ(slow.step(0.05).size(), 1u);
+    EXPECT_EQ(slow.step(1.5).size(), 3u);
+}
+
 TEST_F(SimControllerTest, FailedDiscoveryLeavesTheLinkUnwritable) {
     robot.faults().failDiscovery = true;
     ASSERT_TRUE(robot.connect(robot.address()));

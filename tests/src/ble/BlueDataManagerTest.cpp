@@ -214,28 +214,26 @@ TEST_F(BlueDataManagerTest, ReceiveRules) {
     }
 }
 
-TEST_F(BlueDataManagerTest, UnawaitedFramesAreRaisedAndBadOnesStartAWait) {
+TEST_F(BlueDataManagerTest, UnawaitedFramesAreRaisedAndBadOnesChangeNothing) {
     rig.linkUp();
     receive(reply(2, 14));
     ASSERT_EQ(rig.eventsNamed("ReceiveData").size(), 1u);
     EXPECT_EQ(rig.eventsNamed("ReceiveData")[0].bytes, hex("50 02 0A 00 00 00 01 02 00 0E"));
     EXPECT_FALSE(queue()->getNeedReply());
 
-    // A corrupted unsolicited frame starts a wait of the last message kind, which times out.
+    // A query answered; then a corrupted frame while nothing is awaited: no wait starts, so no
+    // time-out is raised for the answered query.
     queue()->query();
     rig.frames(2);
     receive(reply(1, 2, 0, {0x11, 0x09, 0x0C, 0x00, 0x03, 0x04, 0x05}));
-    queue()->stopCheckBlueOff();
-    rig.linkUp();
+    ASSERT_FALSE(queue()->getNeedReply());
     rig.forgetRecords();
     Bytes bad = reply(1, 2, 0, {0x11, 0x09, 0x0C, 0x00, 0x03, 0x04, 0x05});
     bad[3] ^= 0xFF;
     receive(bad);
-    EXPECT_TRUE(queue()->getNeedReply());
-    rig.frames(20);
-    const auto timeOuts = rig.eventsNamed("timeOut");
-    ASSERT_EQ(timeOuts.size(), 1u);
-    EXPECT_EQ(timeOuts[0].text, "2");
+    EXPECT_FALSE(queue()->getNeedReply());
+    rig.frames(40);
+    EXPECT_TRUE(rig.eventsNamed("timeOut").empty());
     EXPECT_TRUE(rig.eventsNamed("ReceiveData").empty());
 }
 

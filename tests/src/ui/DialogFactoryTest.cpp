@@ -256,7 +256,7 @@ TEST_F(DialogFactoryTest, LoadingLayerIsMadeOnceAndRemovedByName) {
 }
 
 TEST_F(DialogFactoryTest, LayerTypesWithoutAScreenGiveNothing) {
-    for (int type : {10001, 10002, 10003, 10004, 12345, 0}) {
+    for (int type : {10001, 12345, 0}) {
         EXPECT_EQ(factory()->showLayer("layer", type), nullptr) << type;
     }
     EXPECT_TRUE(scene->getChildren().empty());

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "host/CommandSpec.h"
+
+namespace host {
+
+// What the phone's radio hears: the simulated controllers and foreign devices in range, and raw
+// found-device texts. Part of the robot family.
+class RadioCommands {
+public:
+    static std::vector<CommandSpec> table();
+};
+
+}  // namespace host
