@@ -130,6 +130,7 @@ void SimFirmware::answer(SimController& controller, int target, Step step, uint8
     std::vector<uint8_t> payload;
     if (status >= 0) payload.push_back(static_cast<uint8_t>(status));
     std::vector<uint8_t> reply = SimFrame::build(target == kModule ? 1 : 0, 0, group, command, payload);
+    if (applies && !f.answer.empty()) reply = f.answer;
     if (applies && (f.silent || take(f.drop))) {
         note(controller, target, step, -2, detail + (detail.empty() ? "" : ", ") + "answer lost", record);
         return;
@@ -148,10 +149,11 @@ void SimFirmware::answer(SimController& controller, int target, Step step, uint8
     if (extra == 0.0 && !twice) {
         // Through the faults on every reply.
         controller.reply(reply);
-        return;
+    } else {
+        controller.inject(reply, controller.replyLatency() + extra);
+        if (twice) controller.inject(reply, controller.replyLatency() + extra + (f.gap > 0 ? f.gap : 0.0));
     }
-    controller.inject(reply, controller.replyLatency() + extra);
-    if (twice) controller.inject(reply, controller.replyLatency() + extra + (f.gap > 0 ? f.gap : 0.0));
+    if (applies && !f.after.empty()) controller.inject(f.after, controller.replyLatency() + extra);
 }
 
 bool SimFirmware::takeWrite(SimController& controller, const uint8_t* bytes, size_t size, SimReceived& record) {

@@ -47,6 +47,8 @@ public:
         int truncateTo = 0;
         int corrupt = 0;        // answers with a flipped check byte
         bool dropLink = false;  // the link drops when the next such frame arrives (not carried out)
+        std::vector<uint8_t> answer;  // sent in place of each answer (empty: the answer itself)
+        std::vector<uint8_t> after;   // an unsolicited frame right after each answer
     };
 
     // One target's exchange.

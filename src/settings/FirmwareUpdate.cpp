@@ -383,7 +383,10 @@ void FirmwareUpdate::onReply(const uint8_t* frame) {
             return;
         case kDataReply:
             // Only the answer to the block just written, once all of it has gone out.
-            if (state_ != State::Transferring || piecesWritten_ < piecesTotal_ || length < kStatusReplyLength) break;
+            if (state_ != State::Transferring || piecesTotal_ == 0 || piecesWritten_ < piecesTotal_ ||
+                length < kStatusReplyLength) {
+                break;
+            }
             acceptData(frame[10]);
             return;
         case kFinishReply:
