@@ -151,11 +151,20 @@ def button(width, height, fill, shade):
 
 framed_box(64, 64, 24, CREAM, SAND).save("ui/setting/set_bg.png")
 framed_box(64, 64, 20, WHITE, SAND, 2).save("ui/setting/set_row.png")
-button(300, 110, ORANGE, DARK_ORANGE).save("ui/setting/set_tab.png")
-button(300, 110, DARK_ORANGE, BROWN).save("ui/setting/set_tab_p.png")
-framed_box(300, 110, 33, WHITE, ORANGE, 6).save("ui/setting/set_tab_on.png")
-button(260, 100, GREEN, DARK_GREEN).save("ui/setting/set_btn_update.png")
-button(260, 100, DARK_GREEN, (40, 100, 50)).save("ui/setting/set_btn_update_p.png")
+PEACH = (255, 226, 190)
+button(340, 110, PEACH, SAND).save("ui/setting/set_tab.png")
+button(340, 110, SAND, BROWN).save("ui/setting/set_tab_p.png")
+button(340, 110, ORANGE, DARK_ORANGE).save("ui/setting/set_tab_on.png")
+
+
+def update_button(fill, shade):
+    p = button(260, 100, fill, shade)
+    p.poly([(130, 16), (158, 48), (142, 48), (142, 78), (118, 78), (118, 48), (102, 48)], WHITE)
+    return p
+
+
+update_button(GREEN, DARK_GREEN).save("ui/setting/set_btn_update.png")
+update_button(DARK_GREEN, (40, 100, 50)).save("ui/setting/set_btn_update_p.png")
 
 choice = framed_box(420, 110, 40, WHITE, SAND, 4)
 choice.poly([(370, 38), (392, 55), (370, 72)], BROWN)
