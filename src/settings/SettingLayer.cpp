@@ -36,17 +36,17 @@ struct Tab {
     const char* tab;
     const char* panel;
     const char* key;  // count event and spoken prompt
-    void (SettingLayer::*hide)(bool);
+    void (*hide)(SettingLayer&, bool);
     bool prompt;
 };
 
 const Tab kTabs[] = {
-    {"voiceSet", "voice", "set_voice", &SettingLayer::hideVoice, true},
-    {"upgradeSet", "upgrade", "set_upgrade", &SettingLayer::hideUpgrade, true},
-    {"languageSet", "language", "set_language", &SettingLayer::hideLanguage, true},
-    {"regionSet", "region", "set_region", &SettingLayer::hideRegion, false},
-    {"aboutSet", "about", "set_aboutus", &SettingLayer::hideAboutus, true},
-    {"helpSet", "help", "set_help", &SettingLayer::hideHelp, true},
+    {"voiceSet", "voice", "set_voice", [](SettingLayer& s, bool h) { s.hideVoice(h); }, true},
+    {"upgradeSet", "upgrade", "set_upgrade", [](SettingLayer& s, bool h) { s.hideUpgrade(h); }, true},
+    {"languageSet", "language", "set_language", [](SettingLayer& s, bool h) { s.hideLanguage(h); }, true},
+    {"regionSet", "region", "set_region", [](SettingLayer& s, bool h) { s.hideRegion(h); }, false},
+    {"aboutSet", "about", "set_aboutus", [](SettingLayer& s, bool h) { s.hideAboutus(h); }, true},
+    {"helpSet", "help", "set_help", [](SettingLayer& s, bool h) { s.hideHelp(h); }, true},
 };
 
 // The text keys of the tab labels, in the order of kTabs.
@@ -205,7 +205,7 @@ void SettingLayer::showTab(int index) {
     count(tab.key);
     play(VOICE_KEY_PRESS);
     if (tab.prompt) VoiceManager::getInstance()->playVoiceNavigation(tab.key, false);
-    for (int i = 0; i < static_cast<int>(sizeof kTabs / sizeof kTabs[0]); ++i) (this->*kTabs[i].hide)(i != index);
+    for (int i = 0; i < static_cast<int>(sizeof kTabs / sizeof kTabs[0]); ++i) kTabs[i].hide(*this, i != index);
 }
 
 void SettingLayer::firmwareUpgrade(FirmwareModule module) { addToRunningScene(FirmwareUpdate::create(module)); }

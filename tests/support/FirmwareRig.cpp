@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "android/JavaLayer.h"
 #include "android/standins/SimRadio.h"
 #include "ble/BleReplyMessageData.h"
 #include "ble/BlueService.h"
+#include "core/AppSettings.h"
 #include "core/CommonManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -18,6 +20,7 @@
 #include "sim/SimController.h"
 #include "sim/SimFirmware.h"
 #include "sim/SimFrame.h"
+#include "sim/server/AppServer.h"
 #include "support/TouchInjector.h"
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
@@ -56,23 +59,32 @@ FirmwareRig::FirmwareRig() : radio_(std::make_shared<android::SimRadio>()) {
     android::JavaLayer::getInstance()->bluetoothUtils().setRadio(radio_);
     radio_->attachToFrameLoop();
 
-    server_.http().Get(R"(/fw/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = images_.find(req.matches[1]);
-        if (it == images_.end()) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(std::string(it->second.begin(), it->second.end()), "application/octet-stream");
-    });
-    server_.start();
+    AppSettings* settings = AppSettings::getInstance();
+    const std::filesystem::path data = ble_.folder() / "server";
+    std::filesystem::create_directories(data / "files" / "fw");
+    server_ = std::make_unique<sim::AppServer>(
+        sim::AppServer::Config{settings->getSigningSuffix(), settings->getFieldMarks(), data.string()});
+    server_->start();
+    for (int region = 0; region < AppSettings::kApiBaseCount; ++region) settings->setApiBase(region, server_->baseUrl());
+    CommonManager::getInstance()->setBaseHttp(server_->baseUrl());
 }
 
 FirmwareRig::~FirmwareRig() {
     DialogFactory::getInstance()->setDialogObserver(nullptr);
     kept_.clear();
     radio_->detachFromFrameLoop();
-    server_.stop();
+    server_->stop();
+    AppSettings::getInstance()->resetToDefaults();
+}
+
+std::string FirmwareRig::url(const std::string& file) const { return server_->baseUrl() + "fw/" + file; }
+
+bool FirmwareRig::waitForRequests(size_t count) {
+    return waitUntil([this, count] {
+        size_t answered = 0;
+        for (const auto& r : server_->requests()) answered += r.status != 0 ? 1 : 0;
+        return answered >= count;
+    });
 }
 
 sim::SimController& FirmwareRig::robot() { return radio_->controller(); }
@@ -108,10 +120,8 @@ std::vector<uint8_t> FirmwareRig::image(size_t size) {
 
 void FirmwareRig::offer(int module, const std::string& version, const std::string& file,
                         const std::vector<uint8_t>& bytes) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        images_[file] = bytes;
-    }
+    std::ofstream(ble_.folder() / "server" / "files" / "fw" / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     addRecord(module, version, file, url(file));
 }
 

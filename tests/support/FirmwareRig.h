@@ -12,7 +12,6 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "support/BleRig.h"
-#include "support/LoopbackServer.h"
 
 namespace android {
 class SimRadio;
@@ -21,6 +20,7 @@ namespace engine {
 class Scene;
 }
 namespace sim {
+class AppServer;
 class SimController;
 class SimFirmware;
 }  // namespace sim
@@ -29,10 +29,10 @@ class PopMenu;
 
 namespace testsupport {
 
-// The firmware update's world in one process: the repository's layouts and language tables, a
-// running scene, the simulated controller behind the Java layer's Bluetooth (reply on the next
-// frame), a loopback server serving firmware images under /fw/, and records of the dialogs and
-// analytics values. Frames are 1/64 s.
+// The settings screens' and the firmware update's world in one process: the repository's layouts
+// and language tables, a running scene, the simulated controller behind the Java layer's Bluetooth
+// (reply on the next frame), the local app server (every region's API base) serving firmware
+// images under /fw/, and records of the dialogs and analytics values. Frames are 1/64 s.
 class FirmwareRig {
 public:
     struct Shown {
@@ -65,7 +65,10 @@ public:
     void offer(int module, const std::string& version, const std::string& file, const std::vector<uint8_t>& bytes);
     // Adds a firmware record as the server would send it (the address as given).
     void addRecord(int module, const std::string& version, const std::string& file, const std::string& address);
-    std::string url(const std::string& file) const { return server_.url("/fw/" + file); }
+    std::string url(const std::string& file) const;
+    sim::AppServer& server() { return *server_; }
+    // Frames until the server has answered `count` requests in all (a few seconds of wall time).
+    bool waitForRequests(size_t count);
 
     // The update screen, added to the running scene and kept alive for the test's looks.
     FirmwareUpdate* open(FirmwareModule module);
@@ -91,9 +94,7 @@ public:
 private:
     BleRig ble_;
     std::shared_ptr<android::SimRadio> radio_;
-    LoopbackServer server_;
-    mutable std::mutex mutex_;
-    std::map<std::string, std::vector<uint8_t>> images_;
+    std::unique_ptr<sim::AppServer> server_;
     engine::Scene* scene_ = nullptr;
     uint64_t frames_ = 0;
     std::vector<engine::RefPtr<engine::Ref>> kept_;
