@@ -66,7 +66,7 @@ public:
     // Adds a firmware record as the server would send it (the address as given).
     void addRecord(int module, const std::string& version, const std::string& file, const std::string& address);
     std::string url(const std::string& file) const;
-    sim::AppServer& server() { return *server_; }
+    sim::AppServer& server() const { return *server_; }
     // Frames until the server has answered `count` requests in all (a few seconds of wall time).
     bool waitForRequests(size_t count);
 
