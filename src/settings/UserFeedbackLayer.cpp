@@ -1,6 +1,5 @@
 #include "settings/UserFeedbackLayer.h"
 
-#include <regex>
 
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
@@ -143,12 +142,44 @@ void UserFeedbackLayer::onClickOkItem(engine::Ref*) {
     client->submitFeedBack(type, message, contact);
 }
 
+// The form's patterns, matched by hand: the e-mail one is
+// ^[A-Za-z0-9_.-]+@[a-z0-9]+\.[a-z]{2,3}(\.[a-z]{2})?$ and the phone one
+// ^1(3\d|47|5([0-3]|[5-9])|8(0|2|[5-9]))\d{8}$.
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The length of the run of characters from `at` that pass `test`.
+template <class Test>
+size_t run(const std::string& text, size_t at, Test test) {
+    size_t n = 0;
+    while (at + n < text.size() && test(text[at + n])) ++n;
+    return n;
+}
+
+}  // namespace
+
 bool UserFeedbackLayer::StringVerificationEmail(std::string text) {
-    static const std::regex pattern(R"(^[A-Za-z0-9_.\-]+@[a-z0-9]+\.[a-z]{2,3}(\.[a-z]{2})?$)");
-    return std::regex_match(text, pattern);
+    const size_t local = run(text, 0, [](char c) {
+        return isDigit(c) || isLower(c) || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '-';
+    });
+    if (local == 0 || local >= text.size() || text[local] != '@') return false;
+    size_t at = local + 1;
+    const size_t host = run(text, at, [](char c) { return isDigit(c) || isLower(c); });
+    if (host == 0) return false;
+    at += host;
+    if (at >= text.size() || text[at] != '.') return false;
+    const size_t top = run(text, ++at, isLower);
+    if (top < 2 || top > 3) return false;
+    at += top;
+    if (at == text.size()) return true;
+    return text[at] == '.' && run(text, at + 1, isLower) == 2 && at + 3 == text.size();
 }
 
 bool UserFeedbackLayer::StringVerificationPhone(std::string text) {
-    static const std::regex pattern(R"(^1(3\d|47|5([0-3]|[5-9])|8(0|2|[5-9]))\d{8}$)");
-    return std::regex_match(text, pattern);
+    if (text.size() != 11 || text[0] != '1' || run(text, 1, isDigit) != 10) return false;
+    const char a = text[1];
+    const char b = text[2];
+    return a == '3' || (a == '4' && b == '7') || (a == '5' && b != '4') || (a == '8' && (b == '0' || b == '2' || b >= '5'));
 }

@@ -117,6 +117,7 @@ TEST(UserFeedbackPatternsTest, EmailAndPhone) {
     } cases[] = {
         {"a.b-c_d@mail.com", true, false}, {"x@y.co.uk", true, false}, {"x@Y.com", false, false},
         {"x@y.c", false, false},           {"@y.com", false, false},   {"13012345678", false, true},
+        {"x@y.abcd", false, false},        {"x@y.com.uk", true, false}, {"x@y.com.u", false, false},
         {"14712345678", false, true},      {"15412345678", false, false}, {"1301234567", false, false},
         {"18112345678", false, false},     {"", false, false},
     };
