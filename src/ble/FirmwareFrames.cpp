@@ -12,8 +12,14 @@ constexpr uint8_t kRun = 9;
 // Bytes 0 to 10 of a data frame: the header and the frame index.
 constexpr size_t kDataHeader = 11;
 
+uint8_t fold(uint64_t wide) {
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    return static_cast<uint8_t>(wide);
+}
+
 uint8_t xorOf(const uint8_t* bytes, size_t size) {
-    // Eight bytes at a time: an image is XORed once per update and once per frame.
     uint64_t wide = 0;
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -21,11 +27,40 @@ uint8_t xorOf(const uint8_t* bytes, size_t size) {
         std::memcpy(&word, bytes + i, 8);
         wide ^= word;
     }
-    wide ^= wide >> 32;
-    wide ^= wide >> 16;
-    wide ^= wide >> 8;
-    auto x = static_cast<uint8_t>(wide);
+    auto x = fold(wide);
     for (; i < size; ++i) x ^= bytes[i];
+    return x;
+}
+
+// Copies `size` bytes and gives their XOR, in one pass of 32-byte steps: the image goes through
+// this once when it is cut into frames.
+uint8_t copyXor(uint8_t* to, const uint8_t* from, size_t size) {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    uint64_t c = 0;
+    uint64_t d = 0;
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        uint64_t w[4];
+        std::memcpy(w, from + i, sizeof w);
+        std::memcpy(to + i, w, sizeof w);
+        a ^= w[0];
+        b ^= w[1];
+        c ^= w[2];
+        d ^= w[3];
+    }
+    uint64_t wide = a ^ b ^ c ^ d;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, from + i, 8);
+        std::memcpy(to + i, &w, 8);
+        wide ^= w;
+    }
+    auto x = fold(wide);
+    for (; i < size; ++i) {
+        to[i] = from[i];
+        x ^= from[i];
+    }
     return x;
 }
 
@@ -127,7 +162,6 @@ std::string FirmwareFrames::hexGroups(const uint8_t* bytes, size_t size) {
 }
 
 void FirmwareFrames::DataFrames::clear() {
-    bytes_.clear();
     count_ = 0;
     lastLength_ = 0;
     imageXor_ = 0;
@@ -147,24 +181,27 @@ void FirmwareFrames::DataFrames::build(const Target& target, const uint8_t* imag
     if (count_ == 0) return;
     const size_t remainder = size - (count_ - 1) * per;
     lastLength_ = remainder + kFrameOverhead;
-    bytes_.resize((count_ - 1) * frameSize_ + lastLength_);
+    const size_t needed = (count_ - 1) * frameSize_ + lastLength_;
+    if (needed > capacity_) {
+        bytes_.reset(new uint8_t[needed]);
+        capacity_ = needed;
+    }
 
     uint8_t header[kDataHeader] = {0x50, 0x02, 0, 0, target.targetId, 0x00, 0x01, target.group, 0, kData, 0};
     uint8_t all = 0;
     for (size_t i = 0; i < count_; ++i) {
         const size_t length = frameLength(i);
-        const size_t carried = length - kFrameOverhead;
-        uint8_t* f = bytes_.data() + i * frameSize_;
+        uint8_t* f = bytes_.get() + i * frameSize_;
         header[2] = static_cast<uint8_t>(length);
         header[8] = static_cast<uint8_t>(length - kHeaderSize);
         header[10] = static_cast<uint8_t>(i);
         std::memcpy(f, header, kDataHeader);
-        std::memcpy(f + kDataHeader, image + i * per, carried);
-        const uint8_t trailing = xorOf(f + kDataHeader, carried);
+        const uint8_t trailing = copyXor(f + kDataHeader, image + i * per, length - kFrameOverhead);
         f[length - 1] = trailing;
         all ^= trailing;
         // The image bytes and their XOR cancel: the check byte is the header's own.
-        f[3] = checkByte(f, kDataHeader);
+        f[3] = header[0] ^ header[1] ^ header[2] ^ header[4] ^ header[5] ^ header[6] ^ header[7] ^ header[8] ^
+               header[9] ^ header[10];
     }
     imageXor_ = all;
 }

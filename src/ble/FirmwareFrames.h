@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
         void build(const Target& target, const uint8_t* image, size_t size);
         void clear();
         size_t count() const { return count_; }
-        const uint8_t* frame(size_t index) const { return bytes_.data() + index * frameSize_; }
+        const uint8_t* frame(size_t index) const { return bytes_.get() + index * frameSize_; }
         size_t frameLength(size_t index) const;
         // Image bytes of frame `index`.
         size_t imageBytes(size_t index) const { return frameLength(index) - kFrameOverhead; }
@@ -65,7 +66,9 @@ public:
         uint32_t imageSize() const { return imageSize_; }
 
     private:
-        std::vector<uint8_t> bytes_;
+        // Not cleared before use: every byte is written by build.
+        std::unique_ptr<uint8_t[]> bytes_;
+        size_t capacity_ = 0;
         size_t count_ = 0;
         size_t frameSize_ = 0;
         size_t lastLength_ = 0;
