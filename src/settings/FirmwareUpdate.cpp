@@ -6,9 +6,7 @@
 #include "ble/BlueService.h"
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
-#include "engine/action/Sequence.h"
+#include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/LogSink.h"
@@ -37,6 +35,53 @@ constexpr int kStatusReplyLength = 11;
 const std::string& text(const char* key) { return CommonManager::getInstance()->getStringByName(key); }
 
 bool logWanted() { return engine::LogSink::getInstance()->wanted(); }
+
+// A step after a delay: what a delay followed by a call does, in one action.
+class Later final : public engine::ActionInterval {
+public:
+    static Later* create(float delay, std::function<void()> step) {
+        return engine::createObject<Later>(delay, std::move(step));
+    }
+    bool init(float delay, std::function<void()> step) {
+        step_ = std::move(step);
+        return initWithDuration(delay);
+    }
+    Later* clone() const override { return create(getDuration(), step_); }
+    void update(float t) override {
+        if (t < 1.0f || fired_) return;
+        fired_ = true;
+        step_();
+    }
+
+private:
+    std::function<void()> step_;
+    bool fired_ = false;
+};
+
+// Writes the pieces of one data frame, piece k once k times the piece delay has passed since it
+// started (piece 0 goes before it): as a delay of its own for each piece would, in one action.
+class PieceTimer final : public engine::ActionInterval {
+public:
+    static PieceTimer* create(size_t pieces, std::function<void(size_t)> write) {
+        return engine::createObject<PieceTimer>(pieces, std::move(write));
+    }
+    bool init(size_t pieces, std::function<void(size_t)> write) {
+        pieces_ = pieces;
+        write_ = std::move(write);
+        return initWithDuration(pieces > 1 ? static_cast<float>(pieces - 1) * FirmwareUpdate::kPieceDelay : 0.0f);
+    }
+    PieceTimer* clone() const override { return create(pieces_, write_); }
+    void update(float) override {
+        while (next_ < pieces_ && getElapsed() >= static_cast<float>(next_) * FirmwareUpdate::kPieceDelay) {
+            write_(next_++);
+        }
+    }
+
+private:
+    size_t pieces_ = 0;
+    size_t next_ = 1;
+    std::function<void(size_t)> write_;
+};
 
 }  // namespace
 
@@ -165,9 +210,7 @@ void FirmwareUpdate::onExit() {
     BaseBlueLayer::onExit();
 }
 
-void FirmwareUpdate::later(float delay, std::function<void()> step) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(std::move(step))));
-}
+void FirmwareUpdate::later(float delay, std::function<void()> step) { runAction(Later::create(delay, std::move(step))); }
 
 void FirmwareUpdate::record(int value) const {
     DataTolstatService::getInstance()->recordCalculateEvent(target_.eventName, value);
@@ -325,9 +368,7 @@ void FirmwareUpdate::sendFirmData() {
     const size_t length = frames_.frame(dataIndex_)[2];
     piecesTotal_ = FirmwareFrames::pieceCount(length);
     piecesWritten_ = 0;
-    for (size_t k = 1; k < piecesTotal_; ++k) {
-        later(static_cast<float>(k) * kPieceDelay, [this, k] { writePiece(k); });
-    }
+    if (piecesTotal_ > 1) runAction(PieceTimer::create(piecesTotal_, [this](size_t k) { writePiece(k); }));
     later(static_cast<float>(piecesTotal_) * kPieceDelay + kDataTimeOut, [this] {
         record(9);
         fail("update failed4", true);
@@ -518,6 +559,7 @@ void FirmwareUpdate::onDisconnected() {
 }
 
 void FirmwareUpdate::setPercentShown(int percent) {
+    if (percent == percent_) return;
     percent_ = percent;
     if (progress_) progress_->setPercent(percent);
     if (percentText_) percentText_->setString(std::to_string(percent) + "%");
