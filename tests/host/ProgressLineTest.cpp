@@ -100,6 +100,8 @@ TEST(ProgressLineTest, WorkWithItsOwnFiguresKeepsALineAtEachQuarterAndAtBothEnds
         EXPECT_EQ(keptLines(log), expected) << terminal;
         const bool printedQuarter = out.str().find("] progress controller 54% (54 figures)\n") != std::string::npos;
         EXPECT_EQ(printedQuarter, !terminal) << out.str();
-        if (terminal) EXPECT_NE(out.str().find("\r\033[K[    4.000] progress controller 18% (18 figures)"), std::string::npos);
+        if (terminal) {
+            EXPECT_NE(out.str().find("\r\033[K[    4.000] progress controller 18% (18 figures)"), std::string::npos);
+        }
     }
 }

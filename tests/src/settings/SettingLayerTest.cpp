@@ -284,7 +284,9 @@ TEST_F(SettingLayerTest, UpgradeButtonsOpenTheUpdateOnlyWhenOneIsOffered) {
         auto* update = rig.scene()->getChildByName(FirmwareUpdate::kName);
         EXPECT_EQ(update != nullptr, o.opens) << o.version;
         if (update) update->removeFromParent();
-        if (!o.opens) ASSERT_TRUE(rig.answer(true));
+        if (!o.opens) {
+            ASSERT_TRUE(rig.answer(true));
+        }
     }
     CommonManager::getInstance()->setFirmInfoList({});
     rig.addRecord(3, "0.1.9", "x.bin", rig.url("x.bin"));
