@@ -156,6 +156,18 @@ void SimFirmware::answer(SimController& controller, int target, Step step, uint8
     if (applies && !f.after.empty()) controller.inject(f.after, controller.replyLatency() + extra);
 }
 
+void SimFirmware::dropPartial(SimController& controller, const std::string& why) {
+    Exchange e;
+    e.time = controller.now();
+    e.target = targetOf(partial_[7], partial_[4]);
+    e.step = Step::Data;
+    e.status = -2;
+    e.detail = "dropped after " + std::to_string(partial_.size()) + " of " + std::to_string(partialLength_) +
+               " bytes: " + why;
+    exchanges_.push_back(e);
+    partial_.clear();
+}
+
 bool SimFirmware::takeWrite(SimController& controller, const uint8_t* bytes, size_t size, SimReceived& record) {
     if (!bytes) return false;
     if (!partial_.empty()) {
@@ -171,15 +183,7 @@ bool SimFirmware::takeWrite(SimController& controller, const uint8_t* bytes, siz
             }
             return true;
         }
-        Exchange e;
-        e.time = controller.now();
-        e.target = targetOf(partial_[7], partial_[4]);
-        e.step = Step::Data;
-        e.status = -2;
-        e.detail = "dropped after " + std::to_string(partial_.size()) + " of " + std::to_string(partialLength_) +
-                   " bytes: a write of " + std::to_string(size) + " cannot continue it";
-        exchanges_.push_back(e);
-        partial_.clear();
+        dropPartial(controller, "a write of " + std::to_string(size) + " cannot continue it");
     }
     if (size < 10 || bytes[0] != 0x50 || bytes[1] != 0x02) return false;
     const int target = targetOf(bytes[7], bytes[4]);
@@ -375,6 +379,10 @@ void SimFirmware::restart(SimController& controller, int target) {
 
 void SimFirmware::advance(SimController& controller) {
     const double now = controller.now();
+    // A lost link loses the frame it was carrying: the next link starts with whole frames.
+    if (!partial_.empty() && controller.linkState() == SimController::LinkState::Down) {
+        dropPartial(controller, "the link went down");
+    }
     if (dropAt_ >= 0.0 && now + kEpsilon >= dropAt_) {
         dropAt_ = -1.0;
         controller.setAdvertising(false);

@@ -17,7 +17,7 @@ namespace sim {
 //
 // Data frames are reassembled from the writes that carry them: a write starting 50 02 whose
 // length byte exceeds its size opens one, later writes fill it, a write too long to continue it
-// drops it. Check (1) keeps the offered version and forgets any earlier exchange, answers 2; begin
+// drops it, and so does a lost link. Check (1) keeps the offered version and forgets any earlier exchange, answers 2; begin
 // (3) keeps the size and XOR, answers 4; data (5) answers 6 with status 0 when its check byte,
 // byte 8, trailing XOR and index (frames taken mod 256) are right and it fits the size, else 1;
 // finish (7) answers 8, status 0 only when size and XOR match the begin frame and the bytes taken,
@@ -109,6 +109,8 @@ private:
     bool present(const SimController& controller, int target) const;
     void data(SimController& controller, int target, const uint8_t* bytes, size_t size, SimReceived& record);
     void restart(SimController& controller, int target);
+    // Forgets the data frame being reassembled, noting why.
+    void dropPartial(SimController& controller, const std::string& why);
     // Sends `command` with an optional status through the step's faults; notes the exchange.
     // `applies`: the step's faults touch this answer.
     void answer(SimController& controller, int target, Step step, uint8_t command, int status,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -288,4 +289,21 @@ TEST_F(SimFirmwareTest, StepFaults) {
     EXPECT_TRUE(send(control(kMain, 0, 7, sizeAndXor(img.size(), xorOf(img)))).empty());
     EXPECT_EQ(robot.linkState(), sim::SimController::LinkState::Down);
     EXPECT_FALSE(fw().session(SimFirmware::kController).finished);
+}
+
+TEST_F(SimFirmwareTest, ALostLinkDropsTheFrameItWasCarrying) {
+    const Bytes img = image(166);
+    send(control(kMain, 0, 1, {0, 2, 1, 0}));
+    send(control(kMain, 0, 3, sizeAndXor(img.size(), xorOf(img))));
+    const Bytes frame = dataFrame(kMain, 0, 0, img.data(), img.size());
+    ASSERT_TRUE(robot.write(frame.data(), 20));
+    robot.dropLink();
+    step();
+    connect();
+    // Short enough to be the rest of that frame, the next link's first frame is a frame of its own.
+    EXPECT_EQ(statusOf(send(control(kMain, 0, 1, {0, 2, 1, 0})), 2), 0);
+    const auto& told = fw().exchanges();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const SimFirmware::Exchange& e) {
+        return e.detail == "dropped after 20 of 182 bytes: the link went down";
+    }));
 }
