@@ -339,6 +339,25 @@ TEST_F(WholeAppScenarioTest, TheShareScenarioFillsSavesAndSharesACard) {
     std::filesystem::remove_all(shots);
 }
 
+TEST_F(WholeAppScenarioTest, TheFirmwareDrillsEachEndInTheUpdatesDialogAndTheLastSucceeds) {
+    start(true);
+    ASSERT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/firmware-drills.txt"), 0)
+        << out.str();
+    const std::string trace = out.str();
+    const std::string failed = "] dialog: Notice / The update failed. Reconnect the robot and try again. [OK] closed\n";
+    size_t failures = 0;
+    for (size_t at = trace.find(failed); at != std::string::npos; at = trace.find(failed, at + 1)) ++failures;
+    EXPECT_EQ(failures, 11u) << trace;
+    EXPECT_TRUE(printed("] dialog: Notice / Update complete! [OK] closed\n---\n"));
+    // The link's own dialog never shows, though the link went down five times.
+    EXPECT_FALSE(printed("The connection to the robot was lost."));
+    for (const char* line : {"controller data: dropped after 20 of 200 bytes: the link went down",
+                             "controller finish: 2048 bytes in 11 blocks (the image fails its check), status 1",
+                             "] download main_2.1.0.bin failed"}) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
+}
+
 TEST_F(WholeAppScenarioTest, ThePopUpsAndWidgetsOpenAsTheirCallersOpenThem) {
     start(true);
     const std::string scenario =
