@@ -376,6 +376,18 @@ std::vector<uint8_t> bytesOf(size_t size) {
     return b;
 }
 
+// The baselines' pass: the bytes copied into a buffer of their size, XORing every byte on the way.
+void copyAndXor(const uint8_t* bytes, size_t size, std::vector<uint8_t>& copy) {
+    copy.resize(size);
+    uint8_t x = 0;
+    for (size_t i = 0; i < size; ++i) {
+        copy[i] = bytes[i];
+        x ^= bytes[i];
+    }
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::DoNotOptimize(x);
+}
+
 void BM_CutImage(benchmark::State& state) {
     const std::vector<uint8_t> image = bytesOf(static_cast<size_t>(state.range(0)));
     const FirmwareFrames::Target target = FirmwareFrames::targetOf(state.range(0) == 7168 ? 1 : 3);
@@ -391,16 +403,7 @@ void BM_CutImage(benchmark::State& state) {
 void BM_CopyAndXor(benchmark::State& state) {
     const std::vector<uint8_t> image = bytesOf(static_cast<size_t>(state.range(0)));
     std::vector<uint8_t> copy;
-    for (auto _ : state) {
-        copy.resize(image.size());
-        uint8_t x = 0;
-        for (size_t i = 0; i < image.size(); ++i) {
-            copy[i] = image[i];
-            x ^= image[i];
-        }
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::DoNotOptimize(x);
-    }
+    for (auto _ : state) copyAndXor(image.data(), image.size(), copy);
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -440,14 +443,7 @@ void BM_ReadCopyAndXor(benchmark::State& state) {
     std::vector<uint8_t> copy;
     for (auto _ : state) {
         const engine::FileUtils::Data data = engine::FileUtils::getInstance()->getDataFromFile(path);
-        copy.resize(data.size());
-        uint8_t x = 0;
-        for (size_t i = 0; i < data.size(); ++i) {
-            copy[i] = data[i];
-            x ^= data[i];
-        }
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::DoNotOptimize(x);
+        copyAndXor(data.data(), data.size(), copy);
     }
 }
 
