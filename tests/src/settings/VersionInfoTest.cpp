@@ -41,7 +41,9 @@ TEST(VersionInfoTest, VersionsShowOnlyWhileTheRobotIsConnected) {
         {"connected with a module", true, true, "2.0.0", "0.7.1"},
     };
     for (const auto& c : cases) {
-        if (c.connect && !BlueService::getInstance()->getIsConnected()) ASSERT_TRUE(rig.connect());
+        if (c.connect && !BlueService::getInstance()->getIsConnected()) {
+            ASSERT_TRUE(rig.connect());
+        }
         if (c.listModule) {
             rig.listModule();
             common->setVersion(1, {9, 0, 7, 1});
