@@ -297,8 +297,8 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     EXPECT_TRUE(printed("controller version 1.0.0.0 serial 2012030500097\n"));
     EXPECT_TRUE(printed("  module colour module 1 colour 3 second 0\n"));
     // Settings: the controller's update to its completion, the module's cut at block 10 and run
-    // again; the link lost only once with a dialog of its own (the disconnect asked for), never
-    // through an update's restart or loss.
+    // again; from the settings screen on, the link's own lost dialog never shows, through neither
+    // an update's restart nor its loss.
     for (const char* line : {"] progress controller 100% (11 of 11 blocks, 2048 of 2048 bytes taken",
                              "] dialog dialog: Notice / Update complete! [OK]\n",
                              "] dialog dialog: Notice / The controller firmware is up to date. [OK, Cancel]\n",
@@ -308,8 +308,9 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
         EXPECT_TRUE(printed(line)) << line;
     }
     const std::string trace = out.str();
-    const std::string lost = "] dialog dialog: Notice / The connection to the robot was lost.";
-    EXPECT_EQ(trace.find(lost), trace.rfind(lost));
+    const size_t settings = trace.find("] analytics recordCountEvent set_btn\n");
+    ASSERT_NE(settings, std::string::npos);
+    EXPECT_EQ(trace.find("] dialog dialog: Notice / The connection to the robot was lost.", settings), std::string::npos);
     // Its shots: the splash, the pop-ups, each connection screen, the editors, the share screens,
     // the dialog and the settings pages, the whole wide screen.
     for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
