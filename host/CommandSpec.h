@@ -9,7 +9,7 @@ class HostApp;
 struct ScenarioCommand;
 
 // The families of the scenario language, each kept in its own file under host/commands/.
-enum class CommandFamily { Robot, Server, App, Screens, Widgets, Checks, Dumps };
+enum class CommandFamily { Robot, Server, App, Screens, Widgets, Settings, Checks, Dumps };
 
 // One command of the scenario language: its words, what it takes, when it may run, how it runs
 // and what it does. The parser checks lines against it, the runner calls its handler, and the

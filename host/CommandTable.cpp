@@ -13,6 +13,7 @@
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
 #include "host/commands/ServerCommands.h"
+#include "host/commands/SettingsCommands.h"
 #include "host/commands/ShareCommands.h"
 #include "host/commands/WidgetCommands.h"
 
@@ -53,20 +54,23 @@ CommandTable::CommandTable() {
     add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Widgets, EditorCommands::table());
     add(CommandFamily::Screens, ShareCommands::table());
+    add(CommandFamily::Settings, SettingsCommands::table());
     add(CommandFamily::Checks, CheckCommands::table());
     add(CommandFamily::Checks, WidgetCommands::checks());
     add(CommandFamily::Checks, EditorCommands::checks());
     add(CommandFamily::Checks, ShareCommands::checks());
+    add(CommandFamily::Checks, SettingsCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
     add(CommandFamily::Dumps, LessonCommands::dumps());
+    add(CommandFamily::Dumps, SettingsCommands::dumps());
 }
 
 const std::vector<CommandFamily>& CommandTable::families() {
     static const std::vector<CommandFamily> all = {CommandFamily::Robot,   CommandFamily::Server,
                                                    CommandFamily::App,     CommandFamily::Screens,
-                                                   CommandFamily::Widgets, CommandFamily::Checks,
-                                                   CommandFamily::Dumps};
+                                                   CommandFamily::Widgets, CommandFamily::Settings,
+                                                   CommandFamily::Checks,  CommandFamily::Dumps};
     return all;
 }
 
@@ -77,6 +81,7 @@ const char* CommandTable::familyName(CommandFamily family) {
         case CommandFamily::App: return "app";
         case CommandFamily::Screens: return "screens and input";
         case CommandFamily::Widgets: return "pop-ups and widgets";
+        case CommandFamily::Settings: return "settings and firmware update";
         case CommandFamily::Checks: return "checks";
         case CommandFamily::Dumps: return "dumps";
     }

@@ -102,6 +102,10 @@ void EventLog::attach() {
         [this](const engine::EventCustom& event) {
             // What led to the event is logged before it.
             poll();
+            if (eventFold_ && eventFold_(event.getEventName())) {
+                events_.insert(event.getEventName());
+                return;
+            }
             add("event", event.getEventName());
         });
     attached_ = true;
@@ -160,7 +164,10 @@ void EventLog::pollCalls() {
     // Described under the registry's lock, added after it: adding prints.
     std::vector<std::string> lines;
     const auto describe = [&](const android::JavaCall& call) { lines.push_back(describeCall(call, package)); };
-    const uint64_t lostCalls = registry.visitCallsSince(callsSeen_, describe);
+    const auto describeUnfolded = [&](const android::JavaCall& call) {
+        if (!callFold_ || !callFold_(call)) lines.push_back(describeCall(call, package));
+    };
+    const uint64_t lostCalls = registry.visitCallsSince(callsSeen_, describeUnfolded);
     if (lostCalls > 0) add("note", std::to_string(lostCalls) + " Java calls went by unseen");
     for (const std::string& line : lines) add("call", line);
     lines.clear();

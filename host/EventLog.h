@@ -14,6 +14,10 @@
 #include "engine/base/WeakPtr.h"
 #include "engine/scene/Scene.h"
 
+namespace android {
+struct JavaCall;
+}
+
 namespace host {
 
 // What happened while a scenario ran, one line each with the clock time, printed as it is
@@ -83,6 +87,11 @@ public:
     // Run at the end of every poll, in the order they were set (what else is watched on the scene);
     // one a watcher, an empty hook takes the watcher's away.
     void setPollHook(const void* watcher, std::function<void()> hook);
+    // Java calls for which this answers true are folded into long work's progress line instead of
+    // being printed one by one (they stay in the Java layer's record).
+    void setCallFold(std::function<bool(const android::JavaCall&)> fold) { callFold_ = std::move(fold); }
+    // The same for custom events (they still count for the checks).
+    void setEventFold(std::function<bool(const std::string& name)> fold) { eventFold_ = std::move(fold); }
 
 private:
     void clearLive();
@@ -113,6 +122,8 @@ private:
     size_t openedSeen_ = 0;
     size_t refusedSeen_ = 0;
     std::vector<std::pair<const void*, std::function<void()>>> pollHooks_;
+    std::function<bool(const android::JavaCall&)> callFold_;
+    std::function<bool(const std::string&)> eventFold_;
 };
 
 }  // namespace host

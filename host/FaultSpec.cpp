@@ -45,10 +45,13 @@ const std::vector<Form>& linkForms() {
 const std::vector<Form>& serverForms() {
     static const std::vector<Form> forms = {
         {"refuse", {}}, {"stall", {"MS"}}, {"status", {"CODE"}}, {"empty", {}},
-        {"not-json", {}}, {"bad-signature", {}}, {"none", {}},
+        {"not-json", {}}, {"bad-signature", {}}, {"truncate", {"BYTES"}}, {"corrupt", {"OFFSET"}}, {"none", {}},
     };
     return forms;
 }
+
+// Offsets into a download, at most this far.
+constexpr int kMaxFileBytes = 1 << 30;
 
 std::string choices(const std::vector<Form>& forms) {
     std::string text;
@@ -263,6 +266,10 @@ bool FaultSpec::server(const std::vector<std::string>& words, sim::ServerFault* 
         result = sim::ServerFault::notJson();
     } else if (kind == "bad-signature") {
         result = sim::ServerFault::badSignature();
+    } else if (kind == "truncate" || kind == "corrupt") {
+        const std::string what = kind + (kind == "truncate" ? ": BYTES" : ": OFFSET");
+        if (!wholeIn(words[1], what, 0, kMaxFileBytes, number, error)) return false;
+        result = kind == "truncate" ? sim::ServerFault::truncate(number) : sim::ServerFault::corrupt(number);
     } else {
         result = sim::ServerFault::none();
     }

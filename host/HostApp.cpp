@@ -49,7 +49,14 @@ std::string HostApp::shotsDir() const {
 }
 
 HostApp::HostApp(Options options, std::ostream& out)
-    : options_(std::move(options)), out_(out), log_(out, [this] { return now(); }), dialogs_(log_), programming_(log_), editors_(log_), progress_(log_) {
+    : options_(std::move(options)),
+      out_(out),
+      log_(out, [this] { return now(); }),
+      dialogs_(log_),
+      programming_(log_),
+      editors_(log_),
+      progress_(log_),
+      firmware_(log_, progress_) {
     log_.setTerminal(options_.terminal);
 }
 
@@ -61,6 +68,7 @@ HostApp::~HostApp() {
     dialogs_.detach();
     programming_.detach();
     editors_.detach();
+    log_.setPollHook(&firmware_, nullptr);
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
@@ -150,6 +158,10 @@ bool HostApp::setUp() {
                 break;
         }
     });
+
+    log_.setPollHook(&firmware_, [this] { firmware_.poll(now()); });
+    log_.setCallFold([this](const android::JavaCall& call) { return firmware_.fold(call); });
+    log_.setEventFold([this](const std::string& name) { return firmware_.foldEvent(name); });
 
     if (!options_.realtime) RequestClock::setSource([this] { return kWallClockStart + static_cast<long>(now()); });
 

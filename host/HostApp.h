@@ -13,6 +13,7 @@
 #include "host/DialogRecorder.h"
 #include "host/EditorWatch.h"
 #include "host/EventLog.h"
+#include "host/FirmwareWatch.h"
 #include "host/ProgrammingWatch.h"
 #include "host/ProgressLine.h"
 #include "sim/SimReceived.h"
@@ -150,6 +151,7 @@ private:
     bool ended_ = false;
     uint64_t frames_ = 0;
     ProgressLine progress_;
+    FirmwareWatch firmware_;
     // While the network is busy: the wall time and the frame its pacing started at.
     bool pacing_ = false;
     // Transfers in flight after the last frame's wait: more means new ones.

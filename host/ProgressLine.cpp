@@ -83,15 +83,45 @@ void ProgressLine::end(const std::string& id, bool ok, const std::string& reason
     log_.add(work.kind, line);
 }
 
+void ProgressLine::figures(const std::string& id, const std::string& kind, const std::string& name, int percent,
+                           const std::string& text) {
+    Work& work = works_[id];
+    work.ownFigures = true;
+    work.kind = kind;
+    work.name = name;
+    work.percent = std::max(0, std::min(100, percent));
+    work.text = text;
+    // One line for the marks passed since the last figures, however many.
+    const int before = work.marks;
+    while (work.marks < 5 && work.percent >= work.marks * 25) ++work.marks;
+    if (work.marks > before) {
+        const std::string line = work.name + " " + std::to_string(work.percent) + "% (" + work.text + ")";
+        if (log_.isTerminal()) {
+            log_.keep(work.kind, line);
+        } else {
+            log_.add(work.kind, line);
+        }
+    }
+    showLive();
+}
+
+void ProgressLine::drop(const std::string& id) {
+    if (works_.erase(id) > 0) showLive();
+}
+
 void ProgressLine::showLive() {
     if (!log_.isTerminal()) return;
     std::string text;
     for (const auto& [id, work] : works_) {
         text += text.empty() ? "" : "; ";
         text += work.kind + " " + work.name + " ";
-        text += work.total > 0 ? std::to_string(percentOf(work.done, work.total)) + "% (" +
-                                     amount(work.unit, work.done, work.total) + ")"
-                               : amount(work.unit, work.done, -1);
+        if (work.ownFigures) {
+            text += std::to_string(work.percent) + "% (" + work.text + ")";
+        } else {
+            text += work.total > 0 ? std::to_string(percentOf(work.done, work.total)) + "% (" +
+                                         amount(work.unit, work.done, work.total) + ")"
+                                   : amount(work.unit, work.done, -1);
+        }
     }
     log_.setLive(text);
 }

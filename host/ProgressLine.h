@@ -25,6 +25,13 @@ public:
     void begin(const std::string& id, const std::string& label, const std::string& unit, int64_t total);
     void advance(const std::string& id, int64_t done, int64_t total);
     void end(const std::string& id, bool ok, const std::string& reason);
+    // Long work that tells its own figures (a firmware transfer): its percent and a text. A line
+    // "KIND NAME PERCENT% (TEXT)" is kept as the percent first reaches 0, 25, 50, 75 and 100 (one
+    // line for marks passed together); on a terminal the live line shows the newest figures.
+    // Nothing is printed when it starts or goes.
+    void figures(const std::string& id, const std::string& kind, const std::string& name, int percent,
+                 const std::string& text);
+    void drop(const std::string& id);
     bool busy() const { return !works_.empty(); }
 
     // "18 of 40 KB", "3 of 12 entries", "18 KB" without a total.
@@ -38,6 +45,11 @@ private:
         int64_t done = 0;
         int64_t total = -1;
         int quarters = 0;  // quarter lines kept so far
+        // Told by its own figures: the percent and the text shown after it.
+        bool ownFigures = false;
+        int percent = 0;
+        std::string text;
+        int marks = 0;  // of the lines at 0, 25, 50, 75 and 100 %, how many are kept
     };
 
     void showLive();

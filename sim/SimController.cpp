@@ -1,5 +1,7 @@
 #include "sim/SimController.h"
 
+#include "sim/SimFirmware.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,9 @@ double nonNegative(double seconds) {
 
 }  // namespace
 
-SimController::SimController() = default;
+SimController::SimController() : extension_(std::make_unique<SimFirmware>()) {}
+
+SimFirmware* SimController::firmware() const { return dynamic_cast<SimFirmware*>(extension_.get()); }
 
 const SimModule* SimController::moduleById(int id) const {
     for (const SimModule& m : modules_) {
@@ -188,7 +192,7 @@ bool SimController::write(const uint8_t* bytes, size_t size) {
     SimReceived record;
     record.time = now_;
     record.bytes.assign(bytes, bytes + size);
-    if (extension_ && extension_->takeWrite(*this, bytes, size)) {
+    if (extension_ && extension_->takeWrite(*this, bytes, size, record)) {
         record.request = SimRequest::Extension;
     } else if (size >= 1 && bytes[0] == 0x50) {
         record.problem = SimFrame::parse(bytes, size, record.frame);
@@ -244,7 +248,7 @@ void SimController::bound(std::vector<T>& records) const {
 
 void SimController::handleFrame(SimReceived& record) {
     const SimFrame& f = record.frame;
-    if (extension_ && extension_->handleFrame(*this, f)) {
+    if (extension_ && extension_->handleFrame(*this, f, record)) {
         record.request = SimRequest::Extension;
         return;
     }
@@ -363,6 +367,7 @@ void SimController::carryOut(SimRequest kind, const SimFrame& f) {
 
 std::vector<SimOutput> SimController::step(double dt) {
     now_ += nonNegative(dt);
+    if (extension_) extension_->advance(*this);
     std::vector<Pending> due;
     auto split = std::stable_partition(pending_.begin(), pending_.end(),
                                        [this](const Pending& p) { return p.due > now_ + kEpsilon; });

@@ -21,6 +21,8 @@ namespace sim {
 // The robot's main controller with its modules, seen through its BLE radio. It keeps its own
 // clock: write() and connect() only schedule, step(dt) advances the clock and hands out what
 // has come due, so nothing ever answers from inside the call that caused it.
+class SimFirmware;
+
 class SimController {
 public:
     using Sink = std::function<void(const SimOutput&)>;
@@ -46,15 +48,19 @@ public:
     const SimModule* moduleById(int id) const;
     // Seconds from a write to its reply (0: the next step).
     void setReplyLatency(double seconds) { replyLatency_ = seconds < 0 ? 0 : seconds; }
+    double replyLatency() const { return replyLatency_; }
     // Seconds between the link events of a connection (0: all on the next step, in order).
     void setLinkEventInterval(double seconds) { linkInterval_ = seconds < 0 ? 0 : seconds; }
     // A powered-off or out-of-range controller is not found by a scan.
     void setAdvertising(bool on) { advertising_ = on; }
     SimFault& faults() { return faults_; }
     const SimFault& faults() const { return faults_; }
-    // Takes over frames the controller does not know (the firmware update exchange).
+    // Takes over frames the controller does not know. Every controller starts with the firmware
+    // update's (SimFirmware).
     void setExtension(std::unique_ptr<SimExtension> extension) { extension_ = std::move(extension); }
     SimExtension* extension() const { return extension_.get(); }
+    // The firmware update's side, unless another extension took its place.
+    SimFirmware* firmware() const;
 
     // Radio side, as the phone's Bluetooth stack sees it.
     // Advertised devices: "<name>&<address>", none while connected or not advertising.

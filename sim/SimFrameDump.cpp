@@ -1,6 +1,7 @@
 #include "sim/SimFrameDump.h"
 
 #include <cstdio>
+#include <set>
 
 namespace sim {
 
@@ -58,6 +59,8 @@ const char* SimFrameDump::problemName(SimMalformed problem) {
 }
 
 std::string SimFrameDump::describe(const SimReceived& r) {
+    if (r.request == SimRequest::Extension && !r.note.empty()) return r.note;
+    if (r.request == SimRequest::Extension && r.pieceOf != 0) return "piece of frame " + std::to_string(r.pieceOf);
     const SimFrame& f = r.frame;
     std::string text = requestName(r.request);
     char buf[96];
@@ -99,12 +102,22 @@ std::string SimFrameDump::describe(const SimReceived& r) {
 std::string SimFrameDump::line(const SimReceived& record) {
     char time[32];
     std::snprintf(time, sizeof time, "%10.3f", record.time);
-    return std::string(time) + "  " + hex(record.bytes) + "  " + describe(record);
+    const std::vector<uint8_t>& bytes = record.assembled.empty() ? record.bytes : record.assembled;
+    return std::string(time) + "  " + hex(bytes) + "  " + describe(record);
 }
 
 std::string SimFrameDump::format(const std::vector<SimReceived>& records) {
+    // A frame written in pieces shows as one line, at its last piece; pieces of a frame that never
+    // came together show one by one.
+    std::set<uint64_t> whole;
+    for (const SimReceived& r : records) {
+        if (r.pieceOf != 0 && !r.assembled.empty()) whole.insert(r.pieceOf);
+    }
     std::string text;
-    for (const SimReceived& r : records) text += line(r) + "\n";
+    for (const SimReceived& r : records) {
+        if (r.pieceOf != 0 && r.assembled.empty() && whole.count(r.pieceOf)) continue;
+        text += line(r) + "\n";
+    }
     return text;
 }
 

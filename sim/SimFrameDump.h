@@ -22,7 +22,8 @@ public:
     static std::string describe(const SimReceived& record);
     // "     3.250  50 02 0A A6 FF 00 01 01 00 01  query"
     static std::string line(const SimReceived& record);
-    // One line per record, each ending in a newline.
+    // One line per record, each ending in a newline; the pieces of a frame written in pieces fold
+    // into one line with the whole frame.
     static std::string format(const std::vector<SimReceived>& records);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sim/SimFrame.h"
@@ -39,6 +40,11 @@ struct SimReceived {
     SimMalformed problem = SimMalformed::None;
     SimFrame frame;  // meaningful for frame requests
     SimSpeed speed;  // meaningful for Speed
+    // Set by the extension: what the write meant, and for a frame written in pieces the serial
+    // (from 1) of that frame on every piece, and the whole frame on the piece that completed it.
+    std::string note;
+    uint64_t pieceOf = 0;
+    std::vector<uint8_t> assembled;
 };
 
 }  // namespace sim

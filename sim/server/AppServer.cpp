@@ -7,7 +7,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -92,6 +94,9 @@ struct AppServer::Answer {
     std::string body;
     fs::path file;
     std::string outcome;
+    // Set by the Truncate and Corrupt faults: where the sent bytes stop, which byte is flipped.
+    long long truncateAt = -1;
+    long long corruptAt = -1;
 
     static Answer json(std::string body, int status, std::string outcome) {
         Answer a;
@@ -307,10 +312,17 @@ AppServer::Answer AppServer::answer(const httplib::Request& req, RecordedRequest
             return Answer::text(200, "text/html", "<html><body><h1>Service unavailable</h1></body></html>",
                                 faultText);
         case ServerFault::Kind::BadSignature: return Answer::json(errorBody(kErrorBadSignature), 200, faultText);
+        case ServerFault::Kind::Truncate:
+        case ServerFault::Kind::Corrupt: break;
     }
 
     Answer normal = answerNormally(req, record, folded);
     if (fault.kind == ServerFault::Kind::Stall) normal.outcome += " (after " + fault.describe() + ")";
+    if (fault.kind == ServerFault::Kind::Truncate) normal.truncateAt = fault.bytes;
+    if (fault.kind == ServerFault::Kind::Corrupt) normal.corruptAt = fault.bytes;
+    if (fault.kind == ServerFault::Kind::Truncate || fault.kind == ServerFault::Kind::Corrupt) {
+        normal.outcome += " (" + faultText + ")";
+    }
     return normal;
 }
 
@@ -375,34 +387,58 @@ AppServer::Answer AppServer::sendFile(const fs::path& path) {
 
 void AppServer::apply(Answer reply, httplib::Response& res) {
     res.status = reply.status;
-    if (reply.kind != Answer::Kind::File) {
+    const bool damaged = reply.truncateAt >= 0 || reply.corruptAt >= 0;
+    if (reply.kind != Answer::Kind::File && !damaged) {
         res.set_content(reply.body, reply.contentType.c_str());
         return;
     }
-    std::error_code ec;
-    const auto size = fs::file_size(reply.file, ec);
-    auto in = std::make_shared<std::ifstream>(reply.file, std::ios::binary);
-    if (ec || !*in) {
-        res.status = 404;
-        res.set_content("not found", "text/plain");
-        return;
+    // The bytes to send: a file's, read in pieces so a large image never sits in memory whole, or
+    // the body's.
+    std::shared_ptr<std::ifstream> in;
+    auto body = std::make_shared<std::string>(std::move(reply.body));
+    size_t size = body->size();
+    if (reply.kind == Answer::Kind::File) {
+        std::error_code ec;
+        const auto fileSize = fs::file_size(reply.file, ec);
+        in = std::make_shared<std::ifstream>(reply.file, std::ios::binary);
+        if (ec || !*in) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        size = static_cast<size_t>(fileSize);
     }
     if (size == 0) {
         res.set_content(std::string(), reply.contentType.c_str());
         return;
     }
-    // Streamed in pieces, so a large image never sits in memory whole.
-    res.set_content_provider(static_cast<size_t>(size), reply.contentType,
-                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 char buffer[64 * 1024];
-                                 const size_t want = length < sizeof buffer ? length : sizeof buffer;
-                                 in->clear();
-                                 in->seekg(static_cast<std::streamoff>(offset));
-                                 in->read(buffer, static_cast<std::streamsize>(want));
-                                 const std::streamsize got = in->gcount();
-                                 if (got <= 0) return false;
-                                 return sink.write(buffer, static_cast<size_t>(got));
-                             });
+    const long long truncateAt = reply.truncateAt;
+    const long long corruptAt = reply.corruptAt;
+    res.set_content_provider(size, reply.contentType, [in, body, truncateAt, corruptAt](size_t offset, size_t length,
+                                                                                           httplib::DataSink& sink) {
+        char buffer[64 * 1024];
+        size_t want = length < sizeof buffer ? length : sizeof buffer;
+        // A truncated reply ends where it was cut: the connection closes with the length promised.
+        if (truncateAt >= 0) {
+            if (static_cast<long long>(offset) >= truncateAt) return false;
+            want = std::min<size_t>(want, static_cast<size_t>(truncateAt - static_cast<long long>(offset)));
+        }
+        size_t got = 0;
+        if (in) {
+            in->clear();
+            in->seekg(static_cast<std::streamoff>(offset));
+            in->read(buffer, static_cast<std::streamsize>(want));
+            got = in->gcount() > 0 ? static_cast<size_t>(in->gcount()) : 0;
+        } else if (offset < body->size()) {
+            got = std::min(want, body->size() - offset);
+            std::memcpy(buffer, body->data() + offset, got);
+        }
+        if (got == 0) return false;
+        if (corruptAt >= static_cast<long long>(offset) && corruptAt < static_cast<long long>(offset + got)) {
+            buffer[corruptAt - static_cast<long long>(offset)] ^= static_cast<char>(0xFF);
+        }
+        return sink.write(buffer, got);
+    });
 }
 
 }  // namespace sim

@@ -14,6 +14,8 @@ struct ServerFault {
         EmptyBody,     // 200 with an empty body
         NotJson,       // 200 with an HTML page
         BadSignature,  // the wrong-signature error reply, whatever the request carried
+        Truncate,      // the normal reply's full length promised, the connection closed after `bytes`
+        Corrupt,       // the normal reply with the byte at `bytes` flipped
     };
 
     // Longest stall a fault may ask for; stop() cuts any stall short.
@@ -22,6 +24,7 @@ struct ServerFault {
     Kind kind = Kind::None;
     int status = 500;
     int stallMs = 0;
+    long long bytes = 0;  // Truncate: bytes sent; Corrupt: the offset flipped
 
     static ServerFault none() { return {}; }
     static ServerFault refuse() { return {Kind::Refuse, 500, 0}; }
@@ -30,6 +33,8 @@ struct ServerFault {
     static ServerFault emptyBody() { return {Kind::EmptyBody, 500, 0}; }
     static ServerFault notJson() { return {Kind::NotJson, 500, 0}; }
     static ServerFault badSignature() { return {Kind::BadSignature, 500, 0}; }
+    static ServerFault truncate(long long bytes) { return {Kind::Truncate, 500, 0, bytes < 0 ? 0 : bytes}; }
+    static ServerFault corrupt(long long offset) { return {Kind::Corrupt, 500, 0, offset < 0 ? 0 : offset}; }
 
     // "refuse", "stall 500ms", "status 404", ... for the request dump.
     std::string describe() const;

@@ -284,6 +284,9 @@ void BlueDataManager::stopCheckBlueOff() {
     needRetry = false;
     sendDelay = kIdleDelay;
     timeOut = 0.0f;
+    // A keep-alive awaited at the pause would otherwise hold back every keep-alive after it.
+    replyType = 0;
+    replyCode = 0;
 }
 
 void BlueDataManager::clearQueue() { queue.clear(); }

@@ -45,7 +45,7 @@ public:
     // Off, or on when the controller firmware is newer than 0.2.
     void setCheckBle(bool on);
     bool getCheckBle() const { return checkBle; }
-    // Queue emptied, keep-alive off, wait ended.
+    // Queue emptied, keep-alive off, wait ended, nothing awaited any more.
     void stopCheckBlueOff();
 
     size_t getQueueSize() const { return queue.size(); }

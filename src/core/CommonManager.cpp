@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -84,6 +85,16 @@ std::string textOf(const engine::ValueMap& map, const char* key) {
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// The image comes from a web server: "http://" or "https://" and a host.
+bool isWebAddress(const std::string& address) {
+    std::string lower;
+    for (size_t i = 0; i < address.size() && i < 8; ++i) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(address[i])));
+    }
+    const size_t scheme = lower.rfind("http://", 0) == 0 ? 7 : lower.rfind("https://", 0) == 0 ? 8 : 0;
+    return scheme > 0 && address.size() > scheme;
 }
 
 // One download with a downloader of its own, kept alive by its callbacks until one has run.
@@ -370,8 +381,8 @@ void CommonManager::addFirmware(const engine::ValueMap& map) {
     info.firm_version = textOf(map, "firm_version");
     info.file_name = textOf(map, "file_name");
     info.down_address = textOf(map, "down_address");
-    // The server's key is "updata_content"; maps built under "content" are read too.
-    info.content = map.count("updata_content") ? textOf(map, "updata_content") : textOf(map, "content");
+    // The reply reader hands the server's "updata_content" over as "content".
+    info.content = textOf(map, "content");
     firmInfoList.push_back(info);
 }
 
@@ -423,6 +434,11 @@ void CommonManager::split(const std::string& text, const std::string& separator,
 void CommonManager::downFirmware(const FirmInfo& info, DownloadCallback callback) {
     if (!isPlainFileName(info.file_name)) {
         engine::log("downFirmware: refused file name \"%s\"", info.file_name.c_str());
+        if (callback) callback(false);
+        return;
+    }
+    if (!isWebAddress(info.down_address)) {
+        engine::log("downFirmware: refused address");
         if (callback) callback(false);
         return;
     }

@@ -38,7 +38,10 @@ std::vector<ValueMap> ReplyReader::firmwareEntries(const rapidjson::Value& info,
         putText(map, element, "firm_version", "firm_version");
         putText(map, element, "file_name", "file_name");
         putText(map, element, "updata_content", "content");
-        putText(map, element, "down_address", "down_address", apiBase);
+        // An empty address stays empty: the API base itself is no image.
+        const rapidjson::Value* address = ReplyField::member(element, "down_address");
+        const bool blank = address && address->IsString() && address->GetStringLength() == 0;
+        putText(map, element, "down_address", "down_address", blank ? std::string() : apiBase);
         entries.push_back(std::move(map));
     }
     return entries;

@@ -18,7 +18,8 @@ class ReplyReader {
 public:
     // "checkVersion": one map per firmware entry for CommonManager::addFirmware. Only the first
     // "firm_num" entries count (a JSON integer; otherwise none); a member that is missing or of
-    // another kind leaves its key out of the map.
+    // another kind leaves its key out of the map. The server's "updata_content" goes under "content";
+    // "down_address" is the API base followed by the text, and an empty text stays empty.
     static std::vector<engine::ValueMap> firmwareEntries(const rapidjson::Value& info, const std::string& apiBase);
 
     // "getCourseList": the catalogue the server lists, every entry marked for refresh.

@@ -80,3 +80,28 @@ TEST(ProgressLineTest, SmallWorkUnknownTotalsAndFailuresReadPlainly) {
 }
 
 }  // namespace
+
+TEST(ProgressLineTest, WorkWithItsOwnFiguresKeepsALineAtEachQuarterAndAtBothEnds) {
+    for (const bool terminal : {false, true}) {
+        std::ostringstream out;
+        EventLog log(out, [] { return 4.0; });
+        log.setTerminal(terminal);
+        ProgressLine progress(log);
+        // 54 to 100 passes two marks at once.
+        for (int percent : {0, 9, 18, 27, 27, 54, 100, 100}) {
+            progress.figures("fw", "progress", "controller", percent, std::to_string(percent) + " figures");
+        }
+        progress.drop("fw");
+        EXPECT_FALSE(progress.busy());
+        const std::vector<std::string> expected = {
+            "progress controller 0% (0 figures)",    "progress controller 27% (27 figures)",
+            "progress controller 54% (54 figures)",  "progress controller 100% (100 figures)",
+        };
+        EXPECT_EQ(keptLines(log), expected) << terminal;
+        const bool printedQuarter = out.str().find("] progress controller 54% (54 figures)\n") != std::string::npos;
+        EXPECT_EQ(printedQuarter, !terminal) << out.str();
+        if (terminal) {
+            EXPECT_NE(out.str().find("\r\033[K[    4.000] progress controller 18% (18 figures)"), std::string::npos);
+        }
+    }
+}

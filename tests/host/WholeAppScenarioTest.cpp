@@ -296,12 +296,28 @@ TEST_F(WholeAppScenarioTest, TheDemoScenarioPasses) {
     EXPECT_TRUE(printed("module 1: type 17091 serial 1709100000001 colour 5/0 version 1.0.0.0\n"));
     EXPECT_TRUE(printed("controller version 1.0.0.0 serial 2012030500097\n"));
     EXPECT_TRUE(printed("  module colour module 1 colour 3 second 0\n"));
-    // Its shots: the splash, the pop-ups, each connection screen, the editors, the share screens
-    // and the dialog, the whole wide screen.
+    // Settings: the controller's update to its completion, the module's cut at block 10 and run
+    // again; from the settings screen on, the link's own lost dialog never shows, through neither
+    // an update's restart nor its loss.
+    for (const char* line : {"] progress controller 100% (11 of 11 blocks, 2048 of 2048 bytes taken",
+                             "] dialog dialog: Notice / Update complete! [OK]\n",
+                             "] dialog dialog: Notice / The controller firmware is up to date. [OK, Cancel]\n",
+                             "module 1 data: dropped after 20 of 40 bytes: the link went down",
+                             "] dialog dialog: Notice / The update failed. Reconnect the robot and try again. [OK]\n",
+                             "] progress module 1 100% (37 of 37 blocks, 1024 of 1024 bytes taken"}) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
+    const std::string trace = out.str();
+    const size_t settings = trace.find("] analytics recordCountEvent set_btn\n");
+    ASSERT_NE(settings, std::string::npos);
+    EXPECT_EQ(trace.find("] dialog dialog: Notice / The connection to the robot was lost.", settings), std::string::npos);
+    // Its shots: the splash, the pop-ups, each connection screen, the editors, the share screens,
+    // the dialog and the settings pages, the whole wide screen.
     for (const char* file : {"splash.png", "notice.png", "consent.png", "region.png", "picker.png", "tip.png", "share.png",
                              "text-entry.png", "guide.png", "scan.png", "connect.png", "devlist.png", "colour.png",
                              "dialog.png", "editor-colour.png", "editor-slider.png", "share-card.png",
-                             "share-targets.png", "share-works.png", "share-editor.png"}) {
+                             "share-targets.png", "share-works.png", "share-editor.png", "settings.png",
+                             "language-ru.png", "version.png", "faq.png", "module-failed.png"}) {
         EXPECT_TRUE(printed(std::string("] shot ") + file + " 2730x1536\n")) << file;
         PngFiles::Picture picture;
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
@@ -322,6 +338,25 @@ TEST_F(WholeAppScenarioTest, TheShareScenarioFillsSavesAndSharesACard) {
         EXPECT_TRUE(PngFiles::read(shots + file, picture)) << file;
     }
     std::filesystem::remove_all(shots);
+}
+
+TEST_F(WholeAppScenarioTest, TheFirmwareDrillsEachEndInTheUpdatesDialogAndTheLastSucceeds) {
+    start(true);
+    ASSERT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/firmware-drills.txt"), 0)
+        << out.str();
+    const std::string trace = out.str();
+    const std::string failed = "] dialog: Notice / The update failed. Reconnect the robot and try again. [OK] closed\n";
+    size_t failures = 0;
+    for (size_t at = trace.find(failed); at != std::string::npos; at = trace.find(failed, at + 1)) ++failures;
+    EXPECT_EQ(failures, 11u) << trace;
+    EXPECT_TRUE(printed("] dialog: Notice / Update complete! [OK] closed\n---\n"));
+    // The link's own dialog never shows, though the link went down five times.
+    EXPECT_FALSE(printed("The connection to the robot was lost."));
+    for (const char* line : {"controller data: dropped after 20 of 200 bytes: the link went down",
+                             "controller finish: 2048 bytes in 11 blocks (the image fails its check), status 1",
+                             "] download main_2.1.0.bin failed"}) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
 }
 
 TEST_F(WholeAppScenarioTest, ThePopUpsAndWidgetsOpenAsTheirCallersOpenThem) {

@@ -507,10 +507,10 @@ namespace {
 // Answers group 3 command 1 with command 2 and swallows 20-byte pieces starting with 0xEE.
 class EchoExtension : public sim::SimExtension {
 public:
-    bool takeWrite(sim::SimController&, const uint8_t* bytes, size_t size) override {
+    bool takeWrite(sim::SimController&, const uint8_t* bytes, size_t size, sim::SimReceived&) override {
         return size == 20 && bytes[0] == 0xEE;
     }
-    bool handleFrame(sim::SimController& controller, const sim::SimFrame& frame) override {
+    bool handleFrame(sim::SimController& controller, const sim::SimFrame& frame, sim::SimReceived&) override {
         if (frame.group != 3 || frame.command != 1) return false;
         controller.reply(sim::SimFrame::build(0, 0, 3, 2, {0}));
         return true;

@@ -75,7 +75,12 @@ BleRig::BleRig() {
             record.name = eventName;
             record.frame = frames_;
             auto* data = static_cast<unsigned char*>(e->getUserData());
-            if (eventName == "sendData" || eventName == "ReceiveData") {
+            if (eventName == "sendData") {
+                // What was just written: the data carries no length, and a piece of a longer
+                // frame has that frame's length byte.
+                const auto& writes = android::JavaLayer::getInstance()->bluetoothUtils().writes();
+                if (!writes.empty()) record.bytes.assign(writes.back().begin(), writes.back().end());
+            } else if (eventName == "ReceiveData") {
                 record.bytes = frameBytes(data);
             } else if (data) {
                 record.text = reinterpret_cast<const char*>(data);

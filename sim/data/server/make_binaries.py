@@ -86,7 +86,10 @@ def tip_gif():
 
 
 def firmware(size, seed):
-    return bytes((seed + i * 7) & 0xFF for i in range(size))
+    """An image in the simulated controller's format: its body, then the little-endian CRC-32 of
+    the body, `size` bytes in all."""
+    body = bytes((seed + i * 7) & 0xFF for i in range(size - 4))
+    return body + struct.pack("<I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
 def plist(entries):
@@ -148,7 +151,8 @@ write("notice/n1.png", png(8, 8, (250, 200, 20)))
 write("courseIcon/1.png", png(8, 8, (200, 40, 40)))
 write("courseIcon/2.png", png(8, 8, (40, 200, 40)))
 write("avatar/42.png", png(8, 8, (120, 120, 120)))
-write("firmware/main_1.0.2.bin", firmware(2048, 3))
+# The controller's 2048 bytes go in 11 blocks of 188 (the last short), the module's 1024 in 37 of 28.
+write("firmware/main_2.1.0.bin", firmware(2048, 3))
 write("firmware/motor_1.0.1.bin", firmware(1024, 1))
 package(1, "Robot Car", [("pro_guide.json", (json.dumps(PRO_GUIDE, indent=1) + "\n").encode())])
 package(2, "Crane")

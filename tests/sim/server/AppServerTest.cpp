@@ -257,6 +257,30 @@ TEST_F(AppServerTest, ServesDownloadsByGetAndBySignedPost) {
     EXPECT_EQ(empty->body, "");
 }
 
+TEST_F(AppServerTest, DownloadsCutShortOrDamaged) {
+    std::string image(200000, '\0');
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7);
+    writeFile(data_ / "files/firmware/main.bin", image);
+    // Cut short, the full length promised: the client sees the connection close early.
+    for (const long long cut : {0LL, 100LL, 150000LL}) {
+        server_->setFileFault("/firmware/main.bin", sim::ServerFault::truncate(cut));
+        EXPECT_FALSE(get("/firmware/main.bin")) << cut;
+    }
+    // Past the end it cuts nothing.
+    server_->setFileFault("/firmware/main.bin", sim::ServerFault::truncate(300000));
+    EXPECT_TRUE(get("/firmware/main.bin")->body == image);
+    // One byte flipped, within a piece and on the edge between two.
+    for (const long long at : {0LL, 65535LL, 65536LL, 199999LL}) {
+        server_->setFileFault("/firmware/main.bin", sim::ServerFault::corrupt(at));
+        const auto res = get("/firmware/main.bin");
+        ASSERT_TRUE(res) << at;
+        std::string expected = image;
+        expected[static_cast<size_t>(at)] ^= static_cast<char>(0xFF);
+        EXPECT_TRUE(res->body == expected) << at;
+    }
+    EXPECT_EQ(server_->requests().back().outcome, "file (fault: corrupt byte 199999)");
+}
+
 TEST_F(AppServerTest, AnswersTheCoursePackageFormWithTheZip) {
     const auto zip = post("/", signedForm("CourseDownload", "downloads", {"user_id=1", "id=7", "date=1700000001"}));
     ASSERT_TRUE(zip);

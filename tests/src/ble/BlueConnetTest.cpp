@@ -151,10 +151,13 @@ TEST_F(BlueConnetTest, TheUpdateOffersFollowColoursAndTheServersList) {
                 testing_support::TouchInjector::findNode(offer, "ok"), "tx"));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->getString(), text("upgrade"));
-            // No update screen yet: OK adds nothing, and the keep-alive is back on.
+            // OK opens the update screen, which holds the keep-alive off until it leaves.
             ASSERT_TRUE(answerOk());
             step();
-            EXPECT_EQ(scene->getChildByName("firmwareUpdate"), nullptr);
+            engine::Node* update = scene->getChildByName("firmwareUpdate");
+            ASSERT_NE(update, nullptr);
+            EXPECT_FALSE(BlueDataManager::getInstance()->getCheckBle());
+            update->removeFromParent();
             EXPECT_TRUE(BlueDataManager::getInstance()->getCheckBle());
         } else {
             EXPECT_TRUE(dialogs.empty()) << dialogs[0].text;

@@ -334,19 +334,32 @@ TEST_F(BlueDataManagerTest, AnyMessageReplacesALoneKeepAliveAndItsWait) {
     EXPECT_TRUE(rig.eventsNamed("timeOut").empty());
 }
 
-TEST_F(BlueDataManagerTest, NoKeepAliveWhileTheLastAwaitedKeyIsTheKeepAlives) {
-    CommonManager::getInstance()->setSysVersion({1, 0, 0, 0});
-    queue()->setCheckBle(true);
-    rig.linkUp();
-    rig.frames(130);
-    ASSERT_EQ(queue()->getReplyCode(), 20014);
-    // The link drops while the keep-alive waits; it comes back with the keep-alive on again.
-    BlueService::getInstance()->deviceDisconnected();
-    rig.linkUp();
-    queue()->setCheckBle(true);
-    rig.forgetRecords();
-    rig.frames(400);
-    EXPECT_TRUE(rig.eventsNamed("sendData").empty());
+TEST_F(BlueDataManagerTest, AKeepAliveAwaitedAtAPauseHoldsBackNoLaterOne) {
+    // The pause of a firmware update and a lost link both stop the queue while a keep-alive waits.
+    for (const bool linkLost : {false, true}) {
+        CommonManager::getInstance()->setSysVersion({1, 0, 0, 0});
+        queue()->setCheckBle(true);
+        rig.linkUp();
+        rig.frames(130);
+        ASSERT_EQ(queue()->getReplyCode(), 20014);
+        if (linkLost) {
+            BlueService::getInstance()->deviceDisconnected();
+            rig.linkUp();
+        } else {
+            queue()->stopCheckBlueOff();
+        }
+        EXPECT_EQ(queue()->getReplyCode(), 0);
+        EXPECT_EQ(queue()->getReplyType(), 0);
+        queue()->setCheckBle(true);
+        rig.forgetRecords();
+        rig.frames(140);
+        const auto sends = rig.eventsNamed("sendData");
+        ASSERT_EQ(sends.size(), 1u) << linkLost;
+        EXPECT_EQ(sends[0].bytes, hex("50 02 0A 56 00 00 01 02 00 0D"));
+        queue()->stopCheckBlueOff();
+        BlueService::getInstance()->deviceDisconnected();
+        rig.frames(1);
+    }
 }
 
 TEST_F(BlueDataManagerTest, KeepAliveNeedsFirmwareNewerThanPointTwo) {

@@ -194,7 +194,8 @@ TEST_F(CommonManagerRecordsTest, FirmwareOffersAndUpdateCheck) {
                         {"firm_version", engine::Value("1.0.0")},
                         {"file_name", engine::Value("motor.bin")},
                         {"down_address", engine::Value("http://x/motor.bin")},
-                        {"updata_content", engine::Value("notes")}});
+                        {"content", engine::Value("notes")},
+                        {"updata_content", engine::Value("the server's key, which the reader renames")}});
     hub()->addFirmware({{"firmware_module", engine::Value(3)}, {"firm_version", engine::Value("0.2.0")}});
     hub()->addFirmware({{"firmware_module", engine::Value(1)}, {"firm_version", engine::Value("9.9.9")}});
 
@@ -232,7 +233,7 @@ TEST_F(CommonManagerRecordsTest, NoticesReady) {
     EXPECT_TRUE(hub()->getNoticeList()[1].isReady);
 }
 
-TEST_F(CommonManagerRecordsTest, FirmwareNamesFromTheServerMustBePlainFileNames) {
+TEST_F(CommonManagerRecordsTest, FirmwareNamesAndAddressesFromTheServerAreChecked) {
     std::vector<bool> results;
     for (const char* name : {"../escape.bin", "sub/fw.bin", "sub\\fw.bin", "..", ".", ""}) {
         FirmInfo info;
@@ -241,6 +242,17 @@ TEST_F(CommonManagerRecordsTest, FirmwareNamesFromTheServerMustBePlainFileNames)
         hub()->downFirmware(info, [&](bool ok) { results.push_back(ok); });
     }
     EXPECT_EQ(results, std::vector<bool>(6, false));
+    // Only a web address with something after its scheme is fetched; the refusal comes at once.
+    results.clear();
+    std::ofstream(writable("fw.bin")) << "kept";
+    for (const char* address : {"", "fw/main.bin", "file:///etc/passwd", "ftp://h/fw.bin", "http://", "https:/h"}) {
+        FirmInfo info;
+        info.file_name = "fw.bin";
+        info.down_address = address;
+        hub()->downFirmware(info, [&](bool ok) { results.push_back(ok); });
+    }
+    EXPECT_EQ(results, std::vector<bool>(6, false));
+    EXPECT_EQ(readFile(writable("fw.bin")), "kept");
     FirmInfo info;
     info.file_name = "../x";
     hub()->downFirmware(info, nullptr);

@@ -56,6 +56,15 @@ TEST(ReplyReaderTest, FirmwareEntryMapsMembers) {
     EXPECT_EQ(m.count("updata_content"), 0u);
 }
 
+TEST(ReplyReaderTest, FirmwareAddressIsTheApiBaseAndTextUnlessTheTextIsEmpty) {
+    auto d = parse(R"({"firm_num":3,"firm":[{"down_address":""},{"down_address":" "},{"down_address":"x.bin"}]})");
+    auto entries = ReplyReader::firmwareEntries(d, "http://b/");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].at("down_address"), Value(""));
+    EXPECT_EQ(entries[1].at("down_address"), Value("http://b/ "));
+    EXPECT_EQ(entries[2].at("down_address"), Value("http://b/x.bin"));
+}
+
 TEST(ReplyReaderTest, FirmwareLeavesOutMissingAndMistypedMembers) {
     auto d = parse(R"({"firm_num":3,"firm":[{"firmware_module":3,"module_name":["x"]}, 7, {}]})");
     auto entries = ReplyReader::firmwareEntries(d, "B");
