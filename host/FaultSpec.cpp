@@ -45,7 +45,7 @@ const std::vector<Form>& linkForms() {
 const std::vector<Form>& serverForms() {
     static const std::vector<Form> forms = {
         {"refuse", {}}, {"stall", {"MS"}}, {"status", {"CODE"}}, {"empty", {}},
-        {"not-json", {}}, {"bad-signature", {}}, {"none", {}},
+        {"not-json", {}}, {"bad-signature", {}}, {"throttle", {"BPS"}}, {"truncate", {"BYTES"}}, {"none", {}},
     };
     return forms;
 }
@@ -263,6 +263,12 @@ bool FaultSpec::server(const std::vector<std::string>& words, sim::ServerFault* 
         result = sim::ServerFault::notJson();
     } else if (kind == "bad-signature") {
         result = sim::ServerFault::badSignature();
+    } else if (kind == "throttle") {
+        if (!wholeIn(words[1], "throttle: BPS", 1, 1000000000, number, error)) return false;
+        result = sim::ServerFault::throttle(number);
+    } else if (kind == "truncate") {
+        if (!wholeIn(words[1], "truncate: BYTES", 0, 1000000000, number, error)) return false;
+        result = sim::ServerFault::truncate(number);
     } else {
         result = sim::ServerFault::none();
     }

@@ -14,6 +14,9 @@ struct ServerFault {
         EmptyBody,     // 200 with an empty body
         NotJson,       // 200 with an HTML page
         BadSignature,  // the wrong-signature error reply, whatever the request carried
+        Throttle,      // the normal reply, its body sent at `bytes` bytes a second
+        Truncate,      // the normal reply's full Content-Length, then `bytes` bytes of its body, then the
+                       // connection closes
     };
 
     // Longest stall a fault may ask for; stop() cuts any stall short.
@@ -22,6 +25,7 @@ struct ServerFault {
     Kind kind = Kind::None;
     int status = 500;
     int stallMs = 0;
+    long long bytes = 0;
 
     static ServerFault none() { return {}; }
     static ServerFault refuse() { return {Kind::Refuse, 500, 0}; }
@@ -30,6 +34,13 @@ struct ServerFault {
     static ServerFault emptyBody() { return {Kind::EmptyBody, 500, 0}; }
     static ServerFault notJson() { return {Kind::NotJson, 500, 0}; }
     static ServerFault badSignature() { return {Kind::BadSignature, 500, 0}; }
+    // At least one byte a second.
+    static ServerFault throttle(long long bytesPerSecond) {
+        return {Kind::Throttle, 500, 0, bytesPerSecond < 1 ? 1 : bytesPerSecond};
+    }
+    static ServerFault truncate(long long bytes) { return {Kind::Truncate, 500, 0, bytes < 0 ? 0 : bytes}; }
+    // Faults that shape how the body goes out rather than what it is.
+    bool shapesBody() const { return kind == Kind::Throttle || kind == Kind::Truncate; }
 
     // "refuse", "stall 500ms", "status 404", ... for the request dump.
     std::string describe() const;
