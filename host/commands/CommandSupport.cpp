@@ -23,6 +23,11 @@ engine::GLView* CommandSupport::touchView(const std::string& what, std::string& 
     return view;
 }
 
+void CommandSupport::press(engine::GLView* view, const engine::Vec2& at) {
+    view->touchesBegan({0}, {at});
+    view->touchesEnded({0}, {at});
+}
+
 float CommandSupport::number(const std::string& text) {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
