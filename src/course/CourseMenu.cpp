@@ -265,7 +265,9 @@ void CourseMenu::initCourseInfo() {
     CourseFolder::putInFront(CourseFolder::path(courseId_, true), false);
     const unsigned serial = ++openSerial_;
     engine::WeakPtr<CourseMenu> self(this);
-    const std::string name = CommonManager::getInstance()->getResByName("courseInfo", "plist");
+    // The course's own file: through the search paths a missing one would be another course's.
+    const std::string name =
+        CourseFolder::path(courseId_, true) + CommonManager::getInstance()->getResByName("courseInfo", "plist");
     engine::FileUtils::getInstance()->getStringFromFile(name, [self, serial](std::string bytes) {
         CourseMenu* menu = self.get();
         if (!menu || menu->openSerial_ != serial) return;
@@ -283,7 +285,7 @@ void CourseMenu::onCourseInfo(const std::string& bytes) {
     setText(getNodeByName("name", detail), title + courseInfo_.text("name"));
     setText(getNodeByName("desTx", detail), courseInfo_.text("desc"));
     if (auto* scroll = dynamic_cast<engine::ui::ScrollView*>(getNodeByName("ScrollView_1", detail))) scroll->jumpToTop();
-    loadPicture(getNodeByName("icon", detail), "course_start.png");
+    loadPicture(getNodeByName("icon", detail), CourseFolder::path(courseId_, true) + "course_start.png");
 }
 
 void CourseMenu::startCourse(int stage) {
@@ -294,7 +296,7 @@ void CourseMenu::startCourse(int stage) {
                                                         {courseBuild_, "course_02.png"},
                                                         {courseShare_, "course_04.png"}};
     for (const auto& picture : pictures) {
-        if (picture.first) loadPicture(getNodeByName("icon", picture.first), picture.second);
+        if (picture.first) loadPicture(getNodeByName("icon", picture.first), CourseFolder::path(courseId_, true) + picture.second);
     }
 }
 

@@ -21,8 +21,9 @@ class ListView;
 // showing it runs the course menu guide.
 //
 // Views: the list (course id 0), a course's detail, its stages (stage number 1). A course opened
-// puts its folder in front of the file lookups and reads its localised info plist; a read that
-// arrives once the menu is gone, or for a course no longer open, is dropped.
+// puts its folder in front of the file lookups and reads its localised info plist and pictures
+// from that folder (a file the course lacks is missing, not another course's of the same name); a
+// read that arrives once the menu is gone, or for a course no longer open, is dropped.
 class CourseMenu : public BaseCsbLayer {
 public:
     static constexpr const char* kLayout = "res/csb/course/courseMain.csb";

@@ -20,8 +20,9 @@ void MyAnima::initData() {
 
 void MyAnima::openCourse(int courseId) {
     CourseFolder::putInFront(CourseFolder::path(courseId, true), true);
-    // The plain name, whatever the language.
-    const CourseInfoMap info = CourseInfoMap::fromFile("courseInfo.plist");
+    // The plain name, whatever the language, from the course's own folder (through the search
+    // paths a missing one would be another course's).
+    const CourseInfoMap info = CourseInfoMap::fromFile(CourseFolder::path(courseId, true) + "courseInfo.plist");
     engine::Node* video = CourseScreens::getInstance()->video(courseId, info);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (video && scene) scene->addChild(video);
