@@ -165,6 +165,10 @@ bool galleryTap(HostApp& app, const ScenarioCommand&, std::string& failure) {
     engine::GLView* view = CommandSupport::touchView("gallery tap", failure);
     if (!view) return false;
     CourseGallery* gallery = topmost<CourseGallery>();
+    // Pages added in this frame are laid out as the next frame draws them.
+    if (auto* pages = gallery ? dynamic_cast<engine::ui::ListView*>(gallery->getNodeByName("playList")) : nullptr) {
+        pages->doLayout();
+    }
     engine::ui::Button* page = gallery ? gallery->shownButton() : nullptr;
     if (!page) {
         failure = gallery ? "gallery tap: the gallery shows no course" : "gallery tap: no animation or build gallery is open";

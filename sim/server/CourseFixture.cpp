@@ -182,7 +182,7 @@ std::string CourseFixture::sampleProgram(int blocks) {
         if (!chain.empty()) block += ",\"BottomArray\":[" + chain + "]";
         chain = block + "}";
     }
-    return "[{\"array\":[" + chain + "],\"pointX\":200.0,\"pointY\":700.0}]";
+    return "[{\"array\":[" + chain + "],\"pointX\":0.0,\"pointY\":0.0}]";
 }
 
 std::string CourseFixture::noise(size_t size, unsigned seed) {

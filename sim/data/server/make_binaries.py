@@ -149,7 +149,7 @@ def sample_program(blocks):
         if chain:
             block += ',"BottomArray":[' + chain + ']'
         chain = block + "}"
-    return ('[{"array":[' + chain + '],"pointX":200.0,"pointY":700.0}]').encode()
+    return ('[{"array":[' + chain + '],"pointX":0.0,"pointY":0.0}]').encode()
 
 
 def package(course_id, names, programmable, extra=()):
