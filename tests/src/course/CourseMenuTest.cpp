@@ -184,6 +184,7 @@ TEST_F(CourseMenuTest, CatalogueReplyRebuildsTheHiddenGridAndWritesOnlyTheProgre
     EXPECT_EQ(menu->getCourseId(), 1);
     EXPECT_TRUE(exists(CourseTool::kStageFile));
     EXPECT_FALSE(exists(CourseTool::kCatalogueFile));
+    settle();  // the icons the reply asked for
 }
 
 TEST_F(CourseMenuTest, EachCourseShowsItsOwnFilesOfTheSameNames) {
