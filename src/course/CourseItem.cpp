@@ -69,21 +69,24 @@ std::string CourseItem::iconPath(int courseId) {
 }
 
 void CourseItem::initUI() {
-    const CourseListInfo entry = CourseManager::getInstance()->getCourseInfo(courseId_);
+    // The named nodes are direct children of the layout's root.
+    down_ = dynamic_cast<engine::ui::Button*>(layoutRoot->getChildByName("down"));
+    btn_ = dynamic_cast<engine::ui::Button*>(layoutRoot->getChildByName("btn"));
+    downLoading_ = dynamic_cast<engine::ui::LoadingBar*>(layoutRoot->getChildByName("downLoading"));
+    lock_ = layoutRoot->getChildByName("lock");
+    icon_ = dynamic_cast<engine::ui::ImageView*>(layoutRoot->getChildByName("icon"));
+    const CourseListInfo* entry = CourseManager::getInstance()->findCourseInfo(courseId_);
     const int language = CommonManager::getInstance()->language;
-    const std::string name = language >= 0 && language < 5 ? entry.langNames[static_cast<size_t>(language)] : "";
-    if (auto* text = dynamic_cast<engine::ui::Text*>(getNodeByName("name"))) {
-        text->setString(KelTool::intToString(courseId_) + " " + name);
+    const bool named = entry && language >= 0 && language < 5;
+    if (auto* text = dynamic_cast<engine::ui::Text*>(layoutRoot->getChildByName("name"))) {
+        text->setString(KelTool::intToString(courseId_) + " " + (named ? entry->langNames[static_cast<size_t>(language)] : ""));
     }
-    down_ = dynamic_cast<engine::ui::Button*>(getNodeByName("down"));
-    btn_ = dynamic_cast<engine::ui::Button*>(getNodeByName("btn"));
-    downLoading_ = dynamic_cast<engine::ui::LoadingBar*>(getNodeByName("downLoading"));
     if (btn_) {
         const engine::Size size = btn_->getContentSize();
         setContentSize(size);
         layoutRoot->setPosition(size.width * 0.5f, size.height * 0.5f);
     }
-    initIcon();
+    // The icon is looked for by initDown, which initData runs next.
 }
 
 void CourseItem::initData() { initDown(); }
@@ -93,7 +96,7 @@ void CourseItem::paint(unsigned char grey) {
 }
 
 void CourseItem::initDown() {
-    engine::Node* lock = getNodeByName("lock");
+    engine::Node* lock = lock_;
     if (down_) down_->setVisible(true);
     if (lock) lock->setVisible(false);
     if (courseId_ > 1 && !CourseFolder::isDownloaded(courseId_ - 1)) {
@@ -102,7 +105,8 @@ void CourseItem::initDown() {
     }
     if (CourseFolder::isDownloaded(courseId_)) {
         if (lock) lock->setVisible(false);
-        if (CourseManager::getInstance()->getCourseInfo(courseId_).isRefresh) {
+        const CourseListInfo* entry = CourseManager::getInstance()->findCourseInfo(courseId_);
+        if (entry && entry->isRefresh) {
             // The catalogue holds a newer package: the old copy goes before the new one is offered.
             FileUtils* files = FileUtils::getInstance();
             files->removeDirectory(CourseFolder::path(courseId_, false));
@@ -175,7 +179,7 @@ void CourseItem::initIcon() {
     const std::string icon = iconPath(courseId_);
     if (!FileUtils::getInstance()->isFileExist(icon)) return;
     // A file that is there but does not decode is not tried again: the icon stays empty.
-    auto* image = dynamic_cast<engine::ui::ImageView*>(getNodeByName("icon"));
+    engine::ui::ImageView* image = icon_;
     if (image) {
         image->loadTexture(icon);
         if (!image->getVirtualRenderer()->getTexture()) engine::log("course %d: icon %s is no picture", courseId_, icon.c_str());

@@ -7,6 +7,7 @@
 
 namespace engine::ui {
 class Button;
+class ImageView;
 class LoadingBar;
 }  // namespace engine::ui
 
@@ -67,6 +68,8 @@ private:
     engine::ui::Button* down_ = nullptr;
     engine::ui::Button* btn_ = nullptr;
     engine::ui::LoadingBar* downLoading_ = nullptr;
+    engine::Node* lock_ = nullptr;
+    engine::ui::ImageView* icon_ = nullptr;
     bool moved_ = false;
     int courseId_ = 0;
     bool iconLoaded_ = false;
