@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "net/CourseManager.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "ui/CacheGifData.h"
 #include "ui/DialogFactory.h"
@@ -145,14 +146,8 @@ void CourseProgram::operate() {
 void CourseProgram::openJoystick() {}
 
 ProgrammingMainLayer* CourseProgram::openProgramming(int courseId) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    auto* screen = dynamic_cast<ProgrammingMainLayer*>(scene->getChildByName("ProgrammingMainLayer"));
-    if (!screen) {
-        screen = ProgrammingMainLayer::create();
-        if (!screen) return nullptr;
-        screen->setName("ProgrammingMainLayer");
-        scene->addChild(screen);
-    }
+    // The running scene's screen when there is one, else a new one added to it.
+    ProgrammingMainLayer* screen = ProgramControl::screen();
+    if (screen) screen->cutScenes(courseId);
     return screen;
 }

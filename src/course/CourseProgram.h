@@ -33,8 +33,9 @@ public:
 
     // "<writable>course/base/<id>/course_a3.gif".
     static std::string tipPath(int courseId);
-    // The programming screen on the course's tutorial: the running scene's "ProgrammingMainLayer"
-    // when there is one, else a new one added to it. Null when none can be made.
+    // The programming screen slid in on the course's tutorial: the running scene's
+    // "ProgrammingMainLayer" when there is one, else a new one added to it. Null when none can be
+    // made.
     static class ProgrammingMainLayer* openProgramming(int courseId);
 
 private:

@@ -5,6 +5,7 @@
 #include "ble/BlueService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "support/GifWriter.h"
 #include "tests/src/course/CourseScreenFixture.h"
@@ -124,16 +125,19 @@ TEST_F(CourseProgramTest, OperateChecksThePhoneThenTheRobotInOrder) {
     EXPECT_EQ(screen->getParent(), scene);
 }
 
-TEST_F(CourseProgramTest, StartReusesTheProgrammingScreen) {
+TEST_F(CourseProgramTest, StartSlidesTheOneProgrammingScreenInOnTheCoursesTutorial) {
     catalogue({1});
+    course(1, {{"pro_guide.json", R"({"array":[{"id":1,"type":0,"menu_index":1,"pro_index":0,"value":0,"value2":0},)"
+                                  R"({"id":2,"type":1000,"menu_index":0,"pro_index":0,"value":0,"value2":0}]})"}});
     CourseProgram* screen = page(1);
+    ProgrammingMainLayer* before = ProgramControl::screen();  // made once, as the home wheel would
     tap(screen, "startBtn");
-    auto* first = dynamic_cast<ProgrammingMainLayer*>(scene->getChildByName("ProgrammingMainLayer"));
-    ASSERT_NE(first, nullptr);
-    tap(screen, "startBtn");
+    frames.stepSeconds(0.5f);
     size_t screens = 0;
     for (engine::Node* child : scene->getChildren()) screens += child->getName() == "ProgrammingMainLayer";
     EXPECT_EQ(screens, 1u);
+    EXPECT_EQ(ProgramControl::screen(), before);
+    EXPECT_NE(before->getMethodGuideLayer(), nullptr);  // course 1's tutorial
     EXPECT_EQ(screen->getParent(), scene);
 }
 

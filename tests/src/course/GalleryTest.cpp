@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
+#include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "sim/server/PngFiles.h"
 #include "tests/src/course/CourseScreenFixture.h"
@@ -173,14 +174,18 @@ TEST_F(GalleryTest, ProgramGalleryStartReusesTheProgrammingScreen) {
     catalogue({1, 2});
     course(1);
     course(2);
+    ProgrammingMainLayer* before = ProgramControl::screen();
     MyProgram* programs = open<MyProgram>();
     tap(programs, "next");
-    tap(programs, "startBtn");
     tap(programs, "startBtn");
     size_t screens = 0;
     for (engine::Node* child : scene->getChildren()) screens += child->getName() == "ProgrammingMainLayer";
     EXPECT_EQ(screens, 1u);
+    EXPECT_EQ(ProgramControl::screen(), before);
+    EXPECT_TRUE(before->isSliding());
     EXPECT_EQ(programs->getCourseId(), 2);
     const std::vector<std::string> recorded = analytics();
-    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "recordCalculateEvent course_program=2"), 2);
+    // The event first, then the screen's own page event.
+    EXPECT_EQ(std::vector<std::string>(recorded.end() - 2, recorded.end()),
+              (std::vector<std::string>{"recordCalculateEvent course_program=2", "recordPage programs"}));
 }
