@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/CheckedJson.h"
 #include "core/VoiceManager.h"
 #include "core/Voice_Type.h"
 #include "course/CourseBookList.h"
@@ -147,15 +148,15 @@ bool bookEntry(HostApp& app, const ScenarioCommand& command, std::string& failur
         failure = "book entry: no handbook list is open";
         return false;
     }
-    const int n = CommandSupport::whole(command.args[0]);
+    const int n = CommandSupport::whole(command.args[1]);
     const auto& frames = list->getChildren();
     if (n < 1 || n > static_cast<int>(frames.size()) || frames[static_cast<size_t>(n - 1)]->getChildren().empty()) {
-        failure = "book entry: the page shows " + std::to_string(frames.size()) + " entries, not " + command.args[0];
+        failure = "book entry: the page shows " + std::to_string(frames.size()) + " entries, not " + command.args[1];
         return false;
     }
     engine::Node* entry = frames[static_cast<size_t>(n - 1)]->getChildren().front();
     const engine::Vec2 centre = NodeQuery::worldCenter(entry);
-    app.log().add("note", "book entry " + command.args[0] + " at " + CommandSupport::pointText(centre));
+    app.log().add("note", "book entry " + command.args[1] + " at " + CommandSupport::pointText(centre));
     CommandSupport::press(view, centre);
     app.log().poll();
     return true;
@@ -283,12 +284,15 @@ sim::AppServer* serverOf(HostApp& app, std::string& failure) {
     return app.server();
 }
 
+// Deep enough for any catalogue the data folder holds; its entries are written out again whole.
+constexpr int kReplyDepth = 16;
+
 // The data folder's catalogue entries, each as JSON text, with the highest id among them.
 std::vector<std::string> storedEntries(const std::string& dataDir, int& highest, std::map<int, bool>& programmable) {
     std::vector<std::string> entries;
     rapidjson::Document reply;
     const auto text = sim::DataFolder(dataDir).reply("CourseDownload", "get_course_list");
-    if (!text || reply.Parse(text->c_str()).HasParseError() || !reply.IsObject() || !reply.HasMember("info") ||
+    if (!text || !CheckedJson::parse(*text, kReplyDepth, reply) || !reply.IsObject() || !reply.HasMember("info") ||
         !reply["info"].IsArray()) {
         return entries;
     }

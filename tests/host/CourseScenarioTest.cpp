@@ -65,6 +65,19 @@ TEST_F(CourseScenarioTest, TilesDownloadUnlockAndOpen) {
     EXPECT_TRUE(printed("screen CourseMenu closed"));
 }
 
+TEST_F(CourseScenarioTest, AHandbookEntryIsTappedByItsPlaceOnTheShownPage) {
+    ASSERT_EQ(run(std::string(kMenu) + "tap list\ntap blocksBtn\nexpect node @CourseBookList\nbook entry 2\n"), 0)
+        << out.str();
+    EXPECT_TRUE(printed("book entry 2 at (")) << out.str();
+    // Past the page's frames, and before the first.
+    for (const char* n : {"99", "0"}) {
+        EXPECT_EQ(run(std::string("book entry ") + n + "\n"), 1) << n;
+        EXPECT_TRUE(printed(std::string(" entries, not ") + n + "\n")) << out.str();
+    }
+    EXPECT_EQ(run("tap @CourseBookList/return\ntap @CourseBook/return\nbook entry 1\n"), 1);
+    EXPECT_TRUE(printed("book entry: no handbook list is open"));
+}
+
 struct DownloadFault {
     const char* name;
     const char* setup;
