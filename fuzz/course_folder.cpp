@@ -6,7 +6,6 @@
 // Input: the files in this order, each after its length (two bytes, little-endian; the last takes
 // what is left): the info plist, "pro_sample.json", "course_start.png", "course_01.png",
 // "course_a1.png", "course_a2.png", "course_a3.gif".
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +38,12 @@ const char* const kFiles[] = {"courseInfo_en.plist", "pro_sample.json", "course_
 struct Setting {
     std::string writable;
     Setting() {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string dir = (base / "orrin-folderfuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) __builtin_trap();
-        writable = dir + "/";
+        // Its name is fixed, since libFuzzer learns from the bytes of compared paths too; the CI fuzz
+        // check puts the temporary folder in memory.
+        writable = (fs::temp_directory_path() / "orrin-fuzz-folder").string() + "/";
+        std::error_code ec;
+        fs::remove_all(writable, ec);
+        fs::create_directories(writable);
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(ORRIN_SOURCE_DIR);
         files->setSearchPaths({"res"});

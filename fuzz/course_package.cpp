@@ -1,7 +1,6 @@
 // A course package comes from the server: whatever its bytes, course 3's package either puts
 // exactly its entries into "course/base/3/" or changes nothing but leaves its zip, and a tile of
 // course 3 reads what is there without harm. No package touches another course's folder.
-#include <stdlib.h>
 #include <unzip.h>
 
 #include <cstddef>
@@ -26,10 +25,12 @@ namespace {
 struct Scratch {
     std::string writable;
     Scratch() {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string dir = (base / "orrin-packagefuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) __builtin_trap();
-        writable = dir + "/";
+        // Its name is fixed, since libFuzzer learns from the bytes of compared paths too; the CI fuzz
+        // check puts the temporary folder in memory.
+        writable = (fs::temp_directory_path() / "orrin-fuzz-package").string() + "/";
+        std::error_code ec;
+        fs::remove_all(writable, ec);
+        fs::create_directories(writable);
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(ORRIN_SOURCE_DIR);
         files->setSearchPaths({"res"});
