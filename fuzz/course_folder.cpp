@@ -22,10 +22,10 @@
 #include "course/MyProgram.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
-#include "engine/base/LogSink.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "support/CourseScratch.h"
 #include "net/CourseManager.h"
 
 namespace fs = std::filesystem;
@@ -35,20 +35,9 @@ namespace {
 const char* const kFiles[] = {"courseInfo_en.plist", "pro_sample.json", "course_start.png", "course_01.png",
                               "course_a1.png",       "course_a2.png",   "course_a3.gif"};
 
-struct Setting {
-    std::string writable;
-    Setting() {
-        // Its name is fixed, since libFuzzer learns from the bytes of compared paths too; the CI fuzz
-        // check puts the temporary folder in memory.
-        writable = (fs::temp_directory_path() / "orrin-fuzz-folder").string() + "/";
-        std::error_code ec;
-        fs::remove_all(writable, ec);
-        fs::create_directories(writable);
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(ORRIN_SOURCE_DIR);
-        files->setSearchPaths({"res"});
-        files->setWritablePath(writable);
-        engine::LogSink::getInstance()->toMemory(0);
+// Two programmable courses in the catalogue, the guide seen, a 2048 x 1536 screen.
+struct Setting : CourseScratch {
+    Setting() : CourseScratch("orrin-fuzz-folder") {
         engine::UserDefault::getInstance()->setBoolForKey("courseGuide", true);
         CommonManager::getInstance()->language = LANGUAGE_EN;
         auto* view = engine::GLView::createWithRect("orrin", engine::Rect(0, 0, 2048, 1536));
@@ -63,10 +52,6 @@ struct Setting {
             catalogue[i].fillLangNames();
         }
         CourseManager::getInstance()->setCourseListInfo(catalogue);
-    }
-    ~Setting() {
-        std::error_code ec;
-        fs::remove_all(writable, ec);
     }
 };
 

@@ -13,8 +13,8 @@
 
 #include "course/CourseItem.h"
 #include "engine/base/Director.h"
-#include "engine/base/LogSink.h"
 #include "engine/platform/FileUtils.h"
+#include "support/CourseScratch.h"
 #include "net/CourseManager.h"
 #include "net/KelDownLoader.h"
 
@@ -22,28 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    std::string writable;
-    Scratch() {
-        // Its name is fixed, since libFuzzer learns from the bytes of compared paths too; the CI fuzz
-        // check puts the temporary folder in memory.
-        writable = (fs::temp_directory_path() / "orrin-fuzz-package").string() + "/";
-        std::error_code ec;
-        fs::remove_all(writable, ec);
-        fs::create_directories(writable);
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(ORRIN_SOURCE_DIR);
-        files->setSearchPaths({"res"});
-        files->setWritablePath(writable);
-        engine::LogSink::getInstance()->toMemory(0);
+// Course 3 in the catalogue.
+struct Scratch : CourseScratch {
+    Scratch() : CourseScratch("orrin-fuzz-package") {
         CourseListInfo entry;
         entry.courseId = 3;
         entry.fillLangNames();
         CourseManager::getInstance()->setCourseListInfo({entry});
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(writable, ec);
     }
 };
 

@@ -19,16 +19,20 @@ void CourseGallery::initUI() {
     if (pages_) pages_->scrollToPage(0);
 }
 
+void CourseGallery::initReturn(BaseCsbLayer* screen) {
+    auto* back = dynamic_cast<Button*>(screen->getNodeByName("return"));
+    if (!back) return;
+    back->addClickEventListener([screen](engine::Ref*) {
+        VoiceManager::getInstance()->playVoice(VOICE_CLOSE, false);
+        screen->removeFromParent();
+    });
+    const float shift = engine::Director::getInstance()->getVisibleSize().width * 0.5f - 1024.0f;
+    back->setPositionX(back->getPositionX() - shift);
+}
+
 void CourseGallery::initClick() {
     BaseCsbLayer::initClick();
-    if (auto* back = dynamic_cast<Button*>(getNodeByName("return"))) {
-        back->addClickEventListener([this](engine::Ref*) {
-            VoiceManager::getInstance()->playVoice(VOICE_CLOSE, false);
-            removeFromParent();
-        });
-        const float shift = engine::Director::getInstance()->getVisibleSize().width * 0.5f - 1024.0f;
-        back->setPositionX(back->getPositionX() - shift);
-    }
+    initReturn(this);
     last_ = dynamic_cast<Button*>(getNodeByName("last"));
     next_ = dynamic_cast<Button*>(getNodeByName("next"));
     if (last_) last_->addClickEventListener([this](engine::Ref*) { turnTo(page_ - 1); });

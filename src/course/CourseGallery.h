@@ -29,6 +29,9 @@ public:
     const std::vector<CourseListInfo>& getCourses() const { return courses_; }
     // The button of the shown page, null without courses.
     engine::ui::Button* shownButton() const;
+    // The gallery screens' "return": the close sound and the screen gone; kept as far from the left
+    // edge on a screen wider than the 2048 design.
+    static void initReturn(BaseCsbLayer* screen);
 
 protected:
     struct Design {

@@ -4,8 +4,8 @@
 #include "core/VoiceManager.h"
 #include "core/Voice_Type.h"
 #include "course/CourseFolder.h"
+#include "course/CourseGallery.h"
 #include "course/CourseProgram.h"
-#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -53,14 +53,7 @@ void MyProgram::initData() {
 
 void MyProgram::initClick() {
     BaseCsbLayer::initClick();
-    if (auto* back = dynamic_cast<Button*>(getNodeByName("return"))) {
-        back->addClickEventListener([this](engine::Ref*) {
-            VoiceManager::getInstance()->playVoice(VOICE_CLOSE, false);
-            removeFromParent();
-        });
-        const float shift = engine::Director::getInstance()->getVisibleSize().width * 0.5f - 1024.0f;
-        back->setPositionX(back->getPositionX() - shift);
-    }
+    CourseGallery::initReturn(this);
     if (last_) last_->addClickEventListener([this](engine::Ref*) { turnTo(page_ - 1); });
     if (next_) next_->addClickEventListener([this](engine::Ref*) { turnTo(page_ + 1); });
     if (auto* start = dynamic_cast<Button*>(getNodeByName("startBtn"))) {

@@ -124,11 +124,7 @@ void KelDownLoader::downCourse(int courseId, int) {
     refresh_ = true;
     running_ = true;
     const std::string target = packagePath(courseId);
-    DownLoaderManager::TaskReport report;
-    report.name = name_;
-    report.courseId = courseId;
-    report.packagePath = target;
-    DownLoaderManager::getInstance()->tell(report);
+    DownLoaderManager::getInstance()->tell(report(DownLoaderManager::TaskReport::Phase::Start));
     FileUtils::getInstance()->createDirectory(KelTool::basename(target));
     downloader_->createDownloadFileTask(url_, target, "1.zip", postData);
 }
@@ -144,12 +140,7 @@ void KelDownLoader::onTaskProgress(int64_t totalBytesReceived, int64_t totalByte
     progress_ = static_cast<int>(percent);
     DownLoaderManager* manager = DownLoaderManager::getInstance();
     if (manager->hasTaskObserver()) {
-        DownLoaderManager::TaskReport report;
-        report.phase = DownLoaderManager::TaskReport::Phase::Progress;
-        report.name = name_;
-        report.courseId = courseId_;
-        report.packagePath = packagePath(courseId_);
-        report.percent = progress_;
+        DownLoaderManager::TaskReport report = this->report(DownLoaderManager::TaskReport::Phase::Progress);
         report.received = totalBytesReceived;
         report.expected = totalBytesExpected;
         manager->tell(report);
@@ -186,16 +177,21 @@ void KelDownLoader::onTaskSuccess(const engine::DownloadTask& task) {
     release();
 }
 
+DownLoaderManager::TaskReport KelDownLoader::report(DownLoaderManager::TaskReport::Phase phase) const {
+    DownLoaderManager::TaskReport report;
+    report.phase = phase;
+    report.name = name_;
+    report.courseId = courseId_;
+    report.packagePath = packagePath(courseId_);
+    report.percent = phase == DownLoaderManager::TaskReport::Phase::Start ? 0 : progress_;
+    return report;
+}
+
 void KelDownLoader::finish(bool ok, int errorCode, const std::string& reason) {
     running_ = false;
     DownLoaderManager* manager = DownLoaderManager::getInstance();
     manager->rmDown(this);
-    DownLoaderManager::TaskReport report;
-    report.phase = DownLoaderManager::TaskReport::Phase::End;
-    report.name = name_;
-    report.courseId = courseId_;
-    report.packagePath = packagePath(courseId_);
-    report.percent = progress_;
+    DownLoaderManager::TaskReport report = this->report(DownLoaderManager::TaskReport::Phase::End);
     report.ok = ok;
     report.errorCode = errorCode;
     report.unpackFailed = !ok && errorCode == 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "net/DownLoaderManager.h"
 
 namespace engine {
 class Downloader;
@@ -72,6 +73,8 @@ public:
 private:
     // Leaves the registry, tells the host, then the event and the completion callback.
     void finish(bool ok, int errorCode, const std::string& reason);
+    // This task's report of that phase, at its current progress.
+    DownLoaderManager::TaskReport report(DownLoaderManager::TaskReport::Phase phase) const;
     void dispatchResult(bool ok);
 
     std::unique_ptr<engine::Downloader> downloader_;
