@@ -4,8 +4,8 @@
 #include "core/KelTool.h"
 #include "core/VoiceManager.h"
 #include "core/Voice_Type.h"
+#include "course/CourseBookShow.h"
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "engine/base/WeakPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
@@ -27,9 +27,14 @@ std::string member(const engine::Value& entry, const char* key) {
     return it == map.end() ? std::string() : it->second.asString();
 }
 
-// The handbook page of one entry, above everything.
+// The handbook page of one entry, on the running scene above the list.
 void openPage(const std::string& id, const std::string& name, bool hideId) {
-    engine::log("handbook page %s (%s)%s", id.c_str(), name.c_str(), hideId ? " without its id" : "");
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    CourseBookShow* page = scene ? CourseBookShow::create() : nullptr;
+    if (!page) return;
+    page->initOtherData(id, name);
+    if (hideId) page->hideId();
+    scene->addChild(page);
 }
 
 }  // namespace

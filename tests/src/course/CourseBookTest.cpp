@@ -1,8 +1,10 @@
 #include "course/CourseBook.h"
 
 #include "course/CourseBookList.h"
+#include "course/CourseBookShow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "sim/server/PngFiles.h"
 #include "tests/src/course/CourseScreenFixture.h"
 
 namespace {
@@ -147,5 +149,33 @@ TEST_F(CourseBookTest, ChooserOpensEachHandbookOnItsTabAndSizesItsTextsByLanguag
         }
         tap(chooser, "return");
         EXPECT_EQ(chooser->getParent(), nullptr);
+    }
+}
+
+TEST_F(CourseBookTest, AnEntryOpensItsHandbookPageAboveTheListWithTheIdBesideTheProgramTab) {
+    struct Case {
+        void (CourseBookList::*show)();
+        const char* id;
+        bool idShown;
+    };
+    handbook(2, 2, 2);
+    for (const char* id : {"b1", "e1", "p1"}) {
+        ASSERT_TRUE(sim::PngFiles::write(root_ + "res/book/" + id + ".png", 300, 300));
+    }
+    for (const Case& c : {Case{&CourseBookList::showBuild, "b1", true}, Case{&CourseBookList::showElectron, "e1", true},
+                          Case{&CourseBookList::showProgram, "p1", false}}) {
+        SCOPED_TRACE(c.id);
+        CourseBookList* book = list();
+        (book->*c.show)();
+        touches.tap(testing_support::TouchInjector::worldCenter(find(book, "list")->getChildren()[0]->getChildren()[0]));
+        auto* shown = dynamic_cast<CourseBookShow*>(scene->getChildren().back());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(find<engine::ui::Text>(shown, "id")->getString(), c.id);
+        EXPECT_EQ(find(shown, "id")->isVisible(), c.idShown);
+        // A tap closes the page and reaches nothing below it.
+        touches.tap(engine::Vec2(1024, 768));
+        EXPECT_EQ(shown->getParent(), nullptr);
+        EXPECT_EQ(scene->getChildren().back(), book);
+        book->removeFromParent();
     }
 }
