@@ -6,6 +6,7 @@
 
 #include "host/commands/AppCommands.h"
 #include "host/commands/CheckCommands.h"
+#include "host/commands/CourseCommands.h"
 #include "host/commands/DumpCommands.h"
 #include "host/commands/EditorCommands.h"
 #include "host/commands/LessonCommands.h"
@@ -47,10 +48,13 @@ CommandTable::CommandTable() {
     add(CommandFamily::Robot, RobotCommands::table());
     add(CommandFamily::Robot, RadioCommands::table());
     add(CommandFamily::Server, ServerCommands::table());
+    add(CommandFamily::Server, CourseCommands::server());
     add(CommandFamily::App, AppCommands::table());
     add(CommandFamily::App, EditorCommands::app());
     add(CommandFamily::App, LessonCommands::table());
+    add(CommandFamily::App, CourseCommands::app());
     add(CommandFamily::Screens, ScreenCommands::table());
+    add(CommandFamily::Screens, CourseCommands::screens());
     add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Widgets, EditorCommands::table());
     add(CommandFamily::Screens, ShareCommands::table());
@@ -60,10 +64,12 @@ CommandTable::CommandTable() {
     add(CommandFamily::Checks, EditorCommands::checks());
     add(CommandFamily::Checks, ShareCommands::checks());
     add(CommandFamily::Checks, SettingsCommands::checks());
+    add(CommandFamily::Checks, CourseCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
     add(CommandFamily::Dumps, LessonCommands::dumps());
     add(CommandFamily::Dumps, SettingsCommands::dumps());
+    add(CommandFamily::Dumps, CourseCommands::dumps());
 }
 
 const std::vector<CommandFamily>& CommandTable::families() {

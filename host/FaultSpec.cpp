@@ -45,7 +45,8 @@ const std::vector<Form>& linkForms() {
 const std::vector<Form>& serverForms() {
     static const std::vector<Form> forms = {
         {"refuse", {}}, {"stall", {"MS"}}, {"status", {"CODE"}}, {"empty", {}},
-        {"not-json", {}}, {"bad-signature", {}}, {"truncate", {"BYTES"}}, {"corrupt", {"OFFSET"}}, {"none", {}},
+        {"not-json", {}}, {"bad-signature", {}}, {"throttle", {"BPS"}}, {"truncate", {"BYTES"}},
+        {"corrupt", {"OFFSET"}}, {"none", {}},
     };
     return forms;
 }
@@ -266,6 +267,9 @@ bool FaultSpec::server(const std::vector<std::string>& words, sim::ServerFault* 
         result = sim::ServerFault::notJson();
     } else if (kind == "bad-signature") {
         result = sim::ServerFault::badSignature();
+    } else if (kind == "throttle") {
+        if (!wholeIn(words[1], "throttle: BPS", 1, 1000000000, number, error)) return false;
+        result = sim::ServerFault::throttle(number);
     } else if (kind == "truncate" || kind == "corrupt") {
         const std::string what = kind + (kind == "truncate" ? ": BYTES" : ": OFFSET");
         if (!wholeIn(words[1], what, 0, kMaxFileBytes, number, error)) return false;

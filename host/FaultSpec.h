@@ -32,8 +32,8 @@ public:
     static bool link(const std::vector<std::string>& words, sim::SimFault* faults, std::string& error);
     // The request a REQUEST word of "robot fault on" names.
     static sim::SimRequest requestOf(const std::string& word);
-    // refuse | stall MS | status CODE | empty | not-json | bad-signature | truncate BYTES |
-    // corrupt OFFSET | none.
+    // refuse | stall MS | status CODE | empty | not-json | bad-signature | throttle BPS |
+    // truncate BYTES | corrupt OFFSET | none.
     static bool server(const std::vector<std::string>& words, sim::ServerFault* fault, std::string& error);
 };
 

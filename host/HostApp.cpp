@@ -20,6 +20,7 @@
 #include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "net/DownLoaderManager.h"
 #include "net/RequestClock.h"
 #include "sim/server/AppServer.h"
 #include "sim/server/FormFields.h"
@@ -56,7 +57,8 @@ HostApp::HostApp(Options options, std::ostream& out)
       programming_(log_),
       editors_(log_),
       progress_(log_),
-      firmware_(log_, progress_) {
+      firmware_(log_, progress_),
+      courses_(log_, progress_) {
     log_.setTerminal(options_.terminal);
 }
 
@@ -69,6 +71,7 @@ HostApp::~HostApp() {
     programming_.detach();
     editors_.detach();
     log_.setPollHook(&firmware_, nullptr);
+    courses_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
@@ -136,16 +139,18 @@ bool HostApp::setUp() {
     }
 
     // The app's own dialogs and layers, heard from its dialog factory; the programming screen and
-    // its tutorials.
+    // its tutorials; the course downloads and screens.
     dialogs_.attach();
     programming_.attach();
     editors_.attach();
+    courses_.attach();
 
     // The app's side of its requests and its long work.
     engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {
         log_.add("net", routeOf(outcome.method, outcome.url, outcome.body) + " " + outcome.describe());
     });
     engine::WorkProgress::getInstance()->setObserver([this](const engine::WorkProgress::Report& report) {
+        if (courses_.takesWork(report)) return;
         switch (report.phase) {
             case engine::WorkProgress::Phase::Begin:
                 progress_.begin(report.id, report.label, report.unit, report.total);
@@ -225,8 +230,10 @@ void HostApp::paceNetwork() {
         return;
     }
     // New transfers: the local server answers at once, so they are waited for a little with the
-    // clock held, and a request sent in one frame is answered in the next, run after run.
-    if (busy > settled_) {
+    // clock held, and a request sent in one frame is answered in the next, run after run. Not
+    // while a course download runs: its frames follow the wall clock from the start.
+    const bool courseDownload = DownLoaderManager::getInstance()->taskCount() > 0;
+    if (busy > settled_ && !courseDownload) {
         const auto deadline = Clock::now() + kNetworkGrace;
         while (engine::TransferWorker::inFlight() > settled_ && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));

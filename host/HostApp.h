@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/CourseWatch.h"
 #include "host/DialogRecorder.h"
 #include "host/EditorWatch.h"
 #include "host/EventLog.h"
@@ -37,7 +38,9 @@ namespace host {
 // they follow the wall clock (a frame of 1/60 s takes as long on the wall at least), so stalls
 // and time-outs play out as on a phone. A new transfer is first waited for with the clock held,
 // up to kNetworkGrace, so a request the local server answers at once, sent in one frame, is
-// answered in the next, run after run, also on a loaded machine.
+// answered in the next, run after run, also on a loaded machine. While a course download is
+// registered that wait is skipped and frames just follow the wall clock, so its progress unfolds
+// as on a phone.
 class HostApp {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -100,10 +103,12 @@ public:
 
     const std::string& writablePath() const { return writablePath_; }
     const std::string& resourceRoot() const { return options_.resourceRoot; }
+    const std::string& serverDataDir() const { return options_.serverDataDir; }
     // The shots folder, ending in "/".
     std::string shotsDir() const;
     EventLog& log() { return log_; }
     DialogRecorder& dialogs() { return dialogs_; }
+    CourseWatch& courses() { return courses_; }
     android::SimRadio* robot() const { return robot_.get(); }
     sim::AppServer* server() const { return server_.get(); }
     // For output other than log lines (dumps, failures).
@@ -152,6 +157,7 @@ private:
     uint64_t frames_ = 0;
     ProgressLine progress_;
     FirmwareWatch firmware_;
+    CourseWatch courses_;
     // While the network is busy: the wall time and the frame its pacing started at.
     bool pacing_ = false;
     // Transfers in flight after the last frame's wait: more means new ones.

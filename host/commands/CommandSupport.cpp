@@ -23,6 +23,11 @@ engine::GLView* CommandSupport::touchView(const std::string& what, std::string& 
     return view;
 }
 
+void CommandSupport::press(engine::GLView* view, const engine::Vec2& at) {
+    view->touchesBegan({0}, {at});
+    view->touchesEnded({0}, {at});
+}
+
 float CommandSupport::number(const std::string& text) {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
@@ -47,9 +52,7 @@ namespace {
 bool openKeyboard(engine::GLView* view, engine::Node* node, bool (*isOpen)(engine::Node*), const std::string& what,
                   std::string& failure) {
     if (!isOpen(node)) {
-        const engine::Vec2 centre = NodeQuery::worldCenter(node);
-        view->touchesBegan({0}, {centre});
-        view->touchesEnded({0}, {centre});
+        CommandSupport::press(view, NodeQuery::worldCenter(node));
     }
     if (isOpen(node)) return true;
     failure = what + ": the tap on it opened no keyboard (disabled, or covered)";

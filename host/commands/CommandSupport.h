@@ -21,6 +21,8 @@ public:
     static engine::Scene* runningScene();
     // The render view touches go through; null with `failure` before the app has launched.
     static engine::GLView* touchView(const std::string& what, std::string& failure);
+    // One finger down and up at the point (design coordinates), within one frame.
+    static void press(engine::GLView* view, const engine::Vec2& at);
     // A number the parser has checked.
     static float number(const std::string& text);
     static int whole(const std::string& text);

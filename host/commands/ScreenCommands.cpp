@@ -39,11 +39,6 @@ engine::Node* shownNode(const std::string& what, const std::string& path, std::s
     return node;
 }
 
-void press(engine::GLView* view, const engine::Vec2& at) {
-    view->touchesBegan({0}, {at});
-    view->touchesEnded({0}, {at});
-}
-
 bool wait(HostApp& app, const ScenarioCommand& command, std::string&) {
     app.advance(std::strtod(command.args[0].c_str(), nullptr));
     return true;
@@ -74,7 +69,7 @@ bool tap(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     if (!node) return false;
     const engine::Vec2 centre = NodeQuery::worldCenter(node);
     app.log().add("note", "tap " + command.args[0] + " at " + CommandSupport::pointText(centre));
-    press(view, centre);
+    CommandSupport::press(view, centre);
     app.log().poll();
     return true;
 }
@@ -245,7 +240,7 @@ bool answer(HostApp& app, const ScenarioCommand& command, std::string& failure) 
                               button->getName() + " at " + CommandSupport::pointText(centre) + ")");
     const size_t shownBefore = recorder.dialogs(app.now()).size();
     const engine::WeakPtr<PopMenu> menu = dialog.menu;
-    press(view, centre);
+    CommandSupport::press(view, centre);
     app.log().poll();
     // A button that was reached closes its dialog, or its callback filled the dialog anew.
     const std::vector<DialogRecorder::Dialog> after = recorder.dialogs(app.now());
@@ -293,7 +288,7 @@ bool programmingToggle(HostApp& app, const ScenarioCommand&, std::string& failur
     }
     const engine::Vec2 centre = NodeQuery::worldCenter(toggle);
     app.log().add("note", "tap the run toggle at " + CommandSupport::pointText(centre));
-    press(view, centre);
+    CommandSupport::press(view, centre);
     app.log().poll();
     return true;
 }

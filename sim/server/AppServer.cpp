@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <fstream>
 #include <system_error>
 
@@ -97,6 +98,8 @@ struct AppServer::Answer {
     // Set by the Truncate and Corrupt faults: where the sent bytes stop, which byte is flipped.
     long long truncateAt = -1;
     long long corruptAt = -1;
+    // Throttle: how the body is paced.
+    ServerFault shape;
 
     static Answer json(std::string body, int status, std::string outcome) {
         Answer a;
@@ -209,11 +212,25 @@ void AppServer::setGlobalFault(ServerFault fault) {
     globalFault_ = fault;
 }
 
+void AppServer::setPackage(int courseId, std::string bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    packages_[courseId] = std::move(bytes);
+}
+
+void AppServer::setFile(const std::string& urlPath, std::string bytes) {
+    const auto folded = DataFolder::foldPath(urlPath);
+    if (!folded || *folded == "/") return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_[*folded] = std::move(bytes);
+}
+
 void AppServer::clearOverrides() {
     std::lock_guard<std::mutex> lock(mutex_);
     replies_.clear();
     faults_.clear();
     globalFault_.reset();
+    packages_.clear();
+    files_.clear();
 }
 
 bool AppServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
@@ -312,6 +329,7 @@ AppServer::Answer AppServer::answer(const httplib::Request& req, RecordedRequest
             return Answer::text(200, "text/html", "<html><body><h1>Service unavailable</h1></body></html>",
                                 faultText);
         case ServerFault::Kind::BadSignature: return Answer::json(errorBody(kErrorBadSignature), 200, faultText);
+        case ServerFault::Kind::Throttle:
         case ServerFault::Kind::Truncate:
         case ServerFault::Kind::Corrupt: break;
     }
@@ -322,6 +340,10 @@ AppServer::Answer AppServer::answer(const httplib::Request& req, RecordedRequest
     if (fault.kind == ServerFault::Kind::Corrupt) normal.corruptAt = fault.bytes;
     if (fault.kind == ServerFault::Kind::Truncate || fault.kind == ServerFault::Kind::Corrupt) {
         normal.outcome += " (" + faultText + ")";
+    }
+    if (fault.shapesBody()) {
+        normal.shape = fault;
+        normal.outcome += " (" + fault.describe() + ")";
     }
     return normal;
 }
@@ -361,6 +383,13 @@ AppServer::Answer AppServer::answerApi(const RecordedRequest& record) {
         }
     }
     if (con == "CourseDownload" && act == "downloads") {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const std::string& id = record.field("id");
+            const bool digits = !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+            const auto it = digits ? packages_.find(std::stoi(id)) : packages_.end();
+            if (it != packages_.end()) return sendBytes(it->second, id + ".zip", "package (set)");
+        }
         const auto package = data_.package(record.field("id"));
         if (!package) return Answer::text(404, "text/plain", "not found", "no package");
         return sendFile(*package);
@@ -371,6 +400,11 @@ AppServer::Answer AppServer::answerApi(const RecordedRequest& record) {
 }
 
 AppServer::Answer AppServer::answerFile(const std::string& urlPath) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = files_.find(urlPath);
+        if (it != files_.end()) return sendBytes(it->second, urlPath, "file (set)");
+    }
     const auto path = data_.file(urlPath);
     if (!path) return Answer::text(404, "text/plain", "not found", "not found");
     return sendFile(*path);
@@ -385,7 +419,15 @@ AppServer::Answer AppServer::sendFile(const fs::path& path) {
     return a;
 }
 
+AppServer::Answer AppServer::sendBytes(const std::string& bytes, const std::string& name, std::string outcome) {
+    return Answer::text(200, mimeFor(fs::path(name)), bytes, std::move(outcome));
+}
+
 void AppServer::apply(Answer reply, httplib::Response& res) {
+    if (reply.shape.shapesBody()) {
+        applyShaped(std::move(reply), res);
+        return;
+    }
     res.status = reply.status;
     const bool damaged = reply.truncateAt >= 0 || reply.corruptAt >= 0;
     if (reply.kind != Answer::Kind::File && !damaged) {
@@ -439,6 +481,40 @@ void AppServer::apply(Answer reply, httplib::Response& res) {
         }
         return sink.write(buffer, got);
     });
+}
+
+void AppServer::applyShaped(Answer reply, httplib::Response& res) {
+    res.status = reply.status;
+    // The body, from memory or from its file.
+    auto body = std::make_shared<std::string>();
+    if (reply.kind == Answer::Kind::File) {
+        std::ifstream in(reply.file, std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        body->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        *body = std::move(reply.body);
+    }
+    if (body->empty()) {
+        res.set_content(std::string(), reply.contentType.c_str());
+        return;
+    }
+    const ServerFault shape = reply.shape;
+    const auto started = std::chrono::steady_clock::now();
+    res.set_content_provider(
+        body->size(), reply.contentType, [this, body, shape, started](size_t offset, size_t length, httplib::DataSink& sink) {
+            size_t want = std::min<size_t>(length, 16 * 1024);
+            // A twentieth of a second's worth at a time, each piece sent when it is due.
+            want = std::min<size_t>(want, std::max<size_t>(1, static_cast<size_t>(shape.bytes / 20)));
+            const auto due = started + std::chrono::microseconds(static_cast<long long>(
+                                           static_cast<double>(offset) * 1e6 / static_cast<double>(shape.bytes)));
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+            if (wait.count() > 0 && !waitStall(static_cast<int>(wait.count()))) return false;
+            return sink.write(body->data() + offset, want);
+        });
 }
 
 }  // namespace sim

@@ -65,6 +65,11 @@ public:
     void setFault(const std::string& con, const std::string& act, ServerFault fault);
     void setFileFault(const std::string& urlPath, ServerFault fault);
     void setGlobalFault(ServerFault fault);
+    // Packages and downloads held in memory, over the data folder's: the package of a course
+    // (answered to CourseDownload/downloads), and a download by URL path ("/courseIcon/3.png").
+    void setPackage(int courseId, std::string bytes);
+    void setFile(const std::string& urlPath, std::string bytes);
+    // The replies, faults, packages and files set in code are gone.
     void clearOverrides();
 
     std::vector<RecordedRequest> requests() const { return log_.snapshot(); }
@@ -95,11 +100,14 @@ private:
     Answer answerApi(const RecordedRequest& record);
     Answer answerFile(const std::string& urlPath);
     Answer sendFile(const std::filesystem::path& path);
+    Answer sendBytes(const std::string& bytes, const std::string& name, std::string outcome);
     RecordedRequest::Signature checkSignature(const RecordedRequest& record) const;
     ServerFault faultFor(const std::string& route) const;
     // Waits out a stall; false when stop() cut it short.
     bool waitStall(int ms);
     void apply(Answer answer, httplib::Response& res);
+    // The body through a provider that throttles it or cuts it short.
+    void applyShaped(Answer answer, httplib::Response& res);
 
 
     Config config_;
@@ -109,6 +117,8 @@ private:
     mutable std::mutex mutex_;  // guards the suffix and the overrides
     std::map<std::string, Reply> replies_;
     std::map<std::string, ServerFault> faults_;  // by route key or folded file path
+    std::map<int, std::string> packages_;
+    std::map<std::string, std::string> files_;   // by folded URL path
     std::optional<ServerFault> globalFault_;
 
     std::mutex stopMutex_;

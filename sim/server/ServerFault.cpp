@@ -11,6 +11,7 @@ std::string ServerFault::describe() const {
         case Kind::EmptyBody: return "empty body";
         case Kind::NotJson: return "not json";
         case Kind::BadSignature: return "bad signature";
+        case Kind::Throttle: return "throttle " + std::to_string(bytes) + " B/s";
         case Kind::Truncate: return "truncate after " + std::to_string(bytes) + " bytes";
         case Kind::Corrupt: return "corrupt byte " + std::to_string(bytes);
     }

@@ -14,6 +14,7 @@ struct ServerFault {
         EmptyBody,     // 200 with an empty body
         NotJson,       // 200 with an HTML page
         BadSignature,  // the wrong-signature error reply, whatever the request carried
+        Throttle,      // the normal reply, its body sent at `bytes` bytes a second
         Truncate,      // the normal reply's full length promised, the connection closed after `bytes`
         Corrupt,       // the normal reply with the byte at `bytes` flipped
     };
@@ -24,7 +25,7 @@ struct ServerFault {
     Kind kind = Kind::None;
     int status = 500;
     int stallMs = 0;
-    long long bytes = 0;  // Truncate: bytes sent; Corrupt: the offset flipped
+    long long bytes = 0;  // Throttle: bytes a second; Truncate: bytes sent; Corrupt: the offset flipped
 
     static ServerFault none() { return {}; }
     static ServerFault refuse() { return {Kind::Refuse, 500, 0}; }
@@ -33,8 +34,14 @@ struct ServerFault {
     static ServerFault emptyBody() { return {Kind::EmptyBody, 500, 0}; }
     static ServerFault notJson() { return {Kind::NotJson, 500, 0}; }
     static ServerFault badSignature() { return {Kind::BadSignature, 500, 0}; }
+    // At least one byte a second.
+    static ServerFault throttle(long long bytesPerSecond) {
+        return {Kind::Throttle, 500, 0, bytesPerSecond < 1 ? 1 : bytesPerSecond};
+    }
     static ServerFault truncate(long long bytes) { return {Kind::Truncate, 500, 0, bytes < 0 ? 0 : bytes}; }
     static ServerFault corrupt(long long offset) { return {Kind::Corrupt, 500, 0, offset < 0 ? 0 : offset}; }
+    // Faults that pace how the body goes out rather than change what it is.
+    bool shapesBody() const { return kind == Kind::Throttle; }
 
     // "refuse", "stall 500ms", "status 404", ... for the request dump.
     std::string describe() const;

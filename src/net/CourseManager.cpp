@@ -101,8 +101,16 @@ CourseBookItemInfo CourseManager::getProgramBookItem(int number) {
     return CourseBookItemInfo();
 }
 
+void CourseManager::setCourseListInfo(std::vector<CourseListInfo> list) {
+    courseListInfo_ = std::move(list);
+    courseIndex_.clear();
+    courseIndex_.reserve(courseListInfo_.size());
+    for (size_t i = 0; i < courseListInfo_.size(); ++i) courseIndex_.emplace(courseListInfo_[i].courseId, i);
+}
+
 void CourseManager::addCourseListInfo(ValueMap& entry) {
     courseListInfo_.push_back(CourseTool::catalogueEntryFromMap(entry));
+    courseIndex_.emplace(courseListInfo_.back().courseId, courseListInfo_.size() - 1);
 }
 
 void CourseManager::checkCourseListInfo(std::vector<CourseListInfo>& fresh) {
@@ -148,20 +156,20 @@ void CourseManager::downItemIcon(int courseId, std::string url) {
 }
 
 CourseListInfo CourseManager::getCourseInfo(int courseId) {
-    for (const CourseListInfo& entry : courseListInfo_) {
-        if (entry.courseId == courseId) return entry;
-    }
-    return CourseListInfo();
+    const CourseListInfo* entry = findCourseInfo(courseId);
+    return entry ? *entry : CourseListInfo();
+}
+
+const CourseListInfo* CourseManager::findCourseInfo(int courseId) const {
+    const auto it = courseIndex_.find(courseId);
+    return it == courseIndex_.end() ? nullptr : &courseListInfo_[it->second];
 }
 
 void CourseManager::changeRefreshCourse(int courseId) {
-    for (CourseListInfo& entry : courseListInfo_) {
-        if (entry.courseId == courseId) {
-            entry.isRefresh = false;
-            CourseTool::saveCourseListInfo();
-            return;
-        }
-    }
+    const auto it = courseIndex_.find(courseId);
+    if (it == courseIndex_.end()) return;
+    courseListInfo_[it->second].isRefresh = false;
+    CourseTool::saveCourseListInfo();
 }
 
 std::string CourseManager::iconPath(int courseId) {

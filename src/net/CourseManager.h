@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -30,7 +31,7 @@ public:
     virtual std::vector<CourseBookItemInfo> getBuildBookList() const { return buildBookList_; }
     virtual void setBuildBookList(std::vector<CourseBookItemInfo> list) { buildBookList_ = std::move(list); }
     virtual std::vector<CourseListInfo> getCourseListInfo() const { return courseListInfo_; }
-    virtual void setCourseListInfo(std::vector<CourseListInfo> list) { courseListInfo_ = std::move(list); }
+    virtual void setCourseListInfo(std::vector<CourseListInfo> list);
 
     // Reads the current language's handbook plist and appends its "program", "electron" and
     // "build" arrays to the three lists.
@@ -59,6 +60,9 @@ public:
     void downItemIcon(int courseId, std::string url);
     // The catalogue entry, or a default entry with courseId -1.
     CourseListInfo getCourseInfo(int courseId);
+    // The first catalogue entry of that id, without a copy; null when there is none. Good until
+    // the catalogue changes. Found through an index, so a grid of every course reads in linear time.
+    const CourseListInfo* findCourseInfo(int courseId) const;
     // Clears the course's refresh mark and rewrites the catalogue file; an unknown id writes nothing.
     void changeRefreshCourse(int courseId);
 
@@ -74,6 +78,8 @@ private:
     std::vector<CourseBookItemInfo> elecrtonBookList_;
     std::vector<CourseBookItemInfo> buildBookList_;
     std::vector<CourseListInfo> courseListInfo_;
+    // Catalogue position of each id's first entry.
+    std::unordered_map<int, size_t> courseIndex_;
     // Icons whose download has started and not ended, so a second course list neither deletes
     // their ".tmp" under a running transfer nor starts a second one into it.
     std::set<int> iconsInFlight_;

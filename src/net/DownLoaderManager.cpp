@@ -1,5 +1,7 @@
 #include "net/DownLoaderManager.h"
 
+#include <algorithm>
+
 #include "net/KelDownLoader.h"
 
 DownLoaderManager* DownLoaderManager::getInstance() {
@@ -25,12 +27,20 @@ KelDownLoader* DownLoaderManager::createDownByName(const std::string& name) {
 }
 
 void DownLoaderManager::rmDownByName(const std::string& name) {
-    for (auto it = registry_.begin(); it != registry_.end(); ++it) {
-        if ((*it)->getName() == name) {
-            KelDownLoader* downloader = *it;
-            registry_.erase(it);
-            downloader->release();
-            return;
-        }
-    }
+    auto it = std::find_if(registry_.begin(), registry_.end(),
+                           [&name](KelDownLoader* downloader) { return downloader->getName() == name; });
+    if (it != registry_.end()) rmDown(*it);
+}
+
+void DownLoaderManager::rmDown(KelDownLoader* downloader) {
+    auto it = std::find(registry_.begin(), registry_.end(), downloader);
+    if (it == registry_.end()) return;
+    registry_.erase(it);
+    downloader->release();
+}
+
+void DownLoaderManager::tell(const TaskReport& report) {
+    if (!observer_) return;
+    TaskObserver observer = observer_;
+    observer(report);
 }

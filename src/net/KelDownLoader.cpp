@@ -1,10 +1,15 @@
 #include "net/KelDownLoader.h"
 
+#include <unzip.h>
+
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
 #include "core/PackageInstall.h"
+#include "core/ZipInput.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -22,6 +27,43 @@ namespace {
 
 void record(const std::string& name, int value) {
     DataTolstatService::getInstance()->recordCalculateEvent(name, value);
+}
+
+struct ZipCloser {
+    void operator()(void* zip) const { unzClose(zip); }
+};
+
+// True when the zip lists at least one entry and each one lies under `folder` ("3/"). Only the
+// central directory is read; the entries' bytes are checked by the unpacking itself.
+bool entriesUnder(const std::string& zipPath, const std::string& folder, std::string& reason) {
+    zlib_filefunc64_def input = ZipInput::functions();
+    std::unique_ptr<void, ZipCloser> zip(unzOpen2_64(zipPath.c_str(), &input));
+    unz_global_info64 global;
+    if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
+        reason = "not a zip";
+        return false;
+    }
+    if (global.number_entry == 0) {
+        reason = "no " + folder + " folder";
+        return false;
+    }
+    char name[KelTool::kMaxEntryName + 1];
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        unz_file_info64 info;
+        if ((i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) ||
+            unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename > KelTool::kMaxEntryName) {
+            reason = "unreadable entry list";
+            return false;
+        }
+        const std::string entry(name, info.size_filename);
+        if (entry.compare(0, folder.size(), folder) != 0 || !KelTool::isSafeEntryName(entry) ||
+            std::strlen(name) != info.size_filename) {
+            reason = "entry \"" + entry + "\" outside " + folder;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,7 +92,24 @@ std::string KelDownLoader::packagePath(int courseId) {
     return FileUtils::getInstance()->getWritablePath() + tail;
 }
 
+bool KelDownLoader::unpackPackage(const std::string& zipPath, int courseId, std::string* reason) {
+    std::string why;
+    const std::string folder = std::to_string(courseId) + "/";
+    bool ok = entriesUnder(zipPath, folder, why);
+    if (ok && !PackageInstall::install(zipPath, KelTool::basename(zipPath) + "/")) {
+        ok = false;
+        why = "not unpacked";
+    }
+    if (!ok) engine::log("course package %s refused: %s", zipPath.c_str(), why.c_str());
+    if (reason) *reason = why;
+    return ok;
+}
+
 void KelDownLoader::downCourse(int courseId, int) {
+    if (running_) {
+        engine::log("course download %s is already running", name_.c_str());
+        return;
+    }
     record(name_, 1);
     url_ = CommonManager::getInstance()->getBaseHttp();
     con_ = "CourseDownload";
@@ -63,7 +122,9 @@ void KelDownLoader::downCourse(int courseId, int) {
                 postData.size());
     courseId_ = courseId;
     refresh_ = true;
+    running_ = true;
     const std::string target = packagePath(courseId);
+    DownLoaderManager::getInstance()->tell(report(DownLoaderManager::TaskReport::Phase::Start));
     FileUtils::getInstance()->createDirectory(KelTool::basename(target));
     downloader_->createDownloadFileTask(url_, target, "1.zip", postData);
 }
@@ -75,18 +136,27 @@ std::string KelDownLoader::getParams(std::vector<std::string>& params) {
 void KelDownLoader::onTaskProgress(int64_t totalBytesReceived, int64_t totalBytesExpected) {
     KelTool::kelLog("totalBytesReceived = %d totalBytesExpected = %d", static_cast<int>(totalBytesReceived),
                     static_cast<int>(totalBytesExpected));
-    if (!taskProgress_) return;
     const int64_t percent = totalBytesExpected == 0 ? 0 : totalBytesReceived * 100 / totalBytesExpected;
     progress_ = static_cast<int>(percent);
+    DownLoaderManager* manager = DownLoaderManager::getInstance();
+    if (manager->hasTaskObserver()) {
+        DownLoaderManager::TaskReport report = this->report(DownLoaderManager::TaskReport::Phase::Progress);
+        report.received = totalBytesReceived;
+        report.expected = totalBytesExpected;
+        manager->tell(report);
+    }
+    if (!taskProgress_) return;
     ProgressCallback callback = taskProgress_;
     callback(progress_);
 }
 
 void KelDownLoader::onTaskError(int errorCode, int, const std::string& errorText) {
+    retain();
     record(name_, 2);
     record(name_ + "->errorcode", errorCode);
     engine::log("course download failed: %s (%d)", errorText.c_str(), errorCode);
-    if (taskSuccess_) dispatchResult(false);
+    finish(false, errorCode, errorText);
+    release();
 }
 
 void KelDownLoader::onTaskSuccess(const engine::DownloadTask& task) {
@@ -94,7 +164,8 @@ void KelDownLoader::onTaskSuccess(const engine::DownloadTask& task) {
     retain();
     record(name_, 4);
     engine::log("course package at %s", task.storagePath.c_str());
-    const bool ok = PackageInstall::install(task.storagePath, KelTool::basename(task.storagePath) + "/");
+    std::string reason;
+    const bool ok = unpackPackage(task.storagePath, courseId_, &reason);
     if (ok) {
         record(name_, 0);
         FileUtils::getInstance()->removeFile(task.storagePath);
@@ -102,9 +173,31 @@ void KelDownLoader::onTaskSuccess(const engine::DownloadTask& task) {
     } else {
         record(name_, 3);
     }
-    if (taskSuccess_) dispatchResult(ok);
-    DownLoaderManager::getInstance()->rmDownByName(getName());
+    finish(ok, 0, reason);
     release();
+}
+
+DownLoaderManager::TaskReport KelDownLoader::report(DownLoaderManager::TaskReport::Phase phase) const {
+    DownLoaderManager::TaskReport report;
+    report.phase = phase;
+    report.name = name_;
+    report.courseId = courseId_;
+    report.packagePath = packagePath(courseId_);
+    report.percent = phase == DownLoaderManager::TaskReport::Phase::Start ? 0 : progress_;
+    return report;
+}
+
+void KelDownLoader::finish(bool ok, int errorCode, const std::string& reason) {
+    running_ = false;
+    DownLoaderManager* manager = DownLoaderManager::getInstance();
+    manager->rmDown(this);
+    DownLoaderManager::TaskReport report = this->report(DownLoaderManager::TaskReport::Phase::End);
+    report.ok = ok;
+    report.errorCode = errorCode;
+    report.unpackFailed = !ok && errorCode == 0;
+    report.reason = reason;
+    manager->tell(report);
+    if (taskSuccess_) dispatchResult(ok);
 }
 
 void KelDownLoader::dispatchResult(bool ok) {

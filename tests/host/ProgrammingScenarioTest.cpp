@@ -99,7 +99,7 @@ TEST_F(ProgrammingScenarioTest, ACourseTutorialFromTheServerIsSteppedToItsEnd) {
         "tap programmingMainLayer/title/Button_1\n"
         "wait 0.4\n";
     ASSERT_EQ(run(scenario), 0) << out.str();
-    EXPECT_TRUE(printed("download 1.zip done"));
+    EXPECT_TRUE(printed("download courseItem1 done"));
     EXPECT_TRUE(printed("screen tutorial opened\n"));
     EXPECT_TRUE(printed("guide step 1 type 0: tab 2\n"));
     EXPECT_TRUE(printed("guide step 2 type 1: drag\n"));

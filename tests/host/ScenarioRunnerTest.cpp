@@ -28,7 +28,9 @@
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
 #include "support/BareHost.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
+
+using sim::PngFiles;
 
 using engine::Node;
 using engine::Vec2;

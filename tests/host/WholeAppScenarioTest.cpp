@@ -16,9 +16,11 @@
 #include "engine/scene/Sprite.h"
 #include "host/HostApp.h"
 #include "host/ScenarioRunner.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
 #include "sim/server/AppServer.h"
+
+using sim::PngFiles;
 
 using host::HostApp;
 using host::ScenarioRunner;

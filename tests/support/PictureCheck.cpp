@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "engine/renderer/Image.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
+
+using sim::PngFiles;
 
 std::string PictureCheck::fixture(const std::string& name) { return std::string(ORRIN_FIXTURES_DIR) + "/renderer/" + name; }
 

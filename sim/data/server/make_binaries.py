@@ -120,25 +120,70 @@ PRO_GUIDE = {"array": [
 ]}
 
 
-def package(course_id, name, extra=()):
+def noise(size, seed):
+    """Bytes that do not compress (the same generator as the C++ course fixtures)."""
+    out = bytearray(size)
+    x = (seed * 2654435761 + 12345) & 0xFFFFFFFF
+    for i in range(size):
+        x = (x * 1103515245 + 12345) & 0xFFFFFFFF
+        out[i] = x >> 24
+    return bytes(out)
+
+
+def picture(course_id, which, width, height):
+    """A picture in a colour of its own for each course and file, as the C++ course fixtures make them."""
+    return png(width, height, (60 + (course_id * 47) % 160, 80 + (which * 53) % 150, 90 + ((course_id + which) * 29) % 140))
+
+
+# The info plists' texts by language suffix: description, then programming description.
+TEXTS = {
+    "": ("一步一步搭建{}。", "给{}编程，让它动起来。"),
+    "_hk": ("一步一步搭建{}。", "給{}編程，讓它動起來。"),
+    "_en": ("Build the {} step by step.", "Program the {} to make it move."),
+    "_ru": ("Соберите: {}, шаг за шагом.", "Запрограммируйте: {}."),
+    "_sp": ("Construye: {}, paso a paso.", "Programa: {}, para que se mueva."),
+}
+
+
+def sample_program(blocks):
+    chain = ""
+    for i in reversed(range(blocks)):
+        block = '{"Index":1,"FileNode_1":"3","TextField_1":"50"' if i % 2 == 0 else '{"Index":2,"TextField_1":"1"'
+        if chain:
+            block += ',"BottomArray":[' + chain + ']'
+        chain = block + "}"
+    return ('[{"array":[' + chain + '],"pointX":0.0,"pointY":0.0}]').encode()
+
+
+def package(course_id, names, programmable, extra=()):
+    """What the course screens read, as the C++ course fixtures' good package holds it, with 100 KB
+    of padding so that a throttled download takes a while."""
     path = HERE / "packages" / f"{course_id}.zip"
     path.parent.mkdir(parents=True, exist_ok=True)
     stamp = (2020, 1, 1, 0, 0, 0)
+    folder = f"{course_id}/"
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         def add(entry, data):
             info = zipfile.ZipInfo(entry, stamp)
             info.compress_type = zipfile.ZIP_STORED if entry.endswith("/") else zipfile.ZIP_DEFLATED
             z.writestr(info, data)
-        add(f"{course_id}/", b"")
-        add(f"{course_id}/courseInfo.plist", plist([("name", name), ("desc", f"Build the {name}."),
-                                                     ("programdesc", f"Program the {name}.")]))
-        add(f"{course_id}/courseInfo_en.plist", plist([("name", name), ("desc", f"Build the {name}."),
-                                                        ("programdesc", f"Program the {name}.")]))
-        add(f"{course_id}/course_start.png", png(4, 4, (40, 120, 200)))
+        add(folder, b"")
+        for suffix, name in zip(("", "_hk", "_en", "_ru", "_sp"), names):
+            desc, programdesc = TEXTS[suffix]
+            add(f"{folder}courseInfo{suffix}.plist",
+                plist([("name", name), ("desc", desc.format(name)), ("programdesc", programdesc.format(name))]))
+        add(f"{folder}course_start.png", picture(course_id, 1, 640, 480))
+        for stage in range(1, 5):
+            add(f"{folder}course_0{stage}.png", picture(course_id, 1 + stage, 420, 320))
+        add(f"{folder}course_a1.png", picture(course_id, 6, 800, 600))
+        add(f"{folder}course_a2.png", picture(course_id, 7, 1100, 900))
+        if programmable:
+            add(f"{folder}pro_sample.json", sample_program(6))
+        add(f"{folder}padding.bin", noise(100 * 1024, course_id))
         if course_id == 1:
-            add(f"{course_id}/course_a3.gif", tip_gif())
+            add(f"{folder}course_a3.gif", tip_gif())
         for entry, data in extra:
-            add(f"{course_id}/{entry}", data)
+            add(f"{folder}{entry}", data)
 
 
 def write(rel, data):
@@ -148,11 +193,12 @@ def write(rel, data):
 
 
 write("notice/n1.png", png(8, 8, (250, 200, 20)))
-write("courseIcon/1.png", png(8, 8, (200, 40, 40)))
-write("courseIcon/2.png", png(8, 8, (40, 200, 40)))
+write("courseIcon/1.png", picture(1, 0, 200, 200))
+write("courseIcon/2.png", picture(2, 0, 200, 200))
 write("avatar/42.png", png(8, 8, (120, 120, 120)))
 # The controller's 2048 bytes go in 11 blocks of 188 (the last short), the module's 1024 in 37 of 28.
 write("firmware/main_2.1.0.bin", firmware(2048, 3))
 write("firmware/motor_1.0.1.bin", firmware(1024, 1))
-package(1, "Robot Car", [("pro_guide.json", (json.dumps(PRO_GUIDE, indent=1) + "\n").encode())])
-package(2, "Crane")
+package(1, ("小车", "小車", "Robot Car", "Машинка", "Coche"), True,
+        [("pro_guide.json", (json.dumps(PRO_GUIDE, indent=1) + "\n").encode())])
+package(2, ("吊车", "吊車", "Crane", "Кран", "Grúa"), False)

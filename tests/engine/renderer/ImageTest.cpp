@@ -9,8 +9,10 @@
 #include "engine/crypto/Base64.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
+
+using sim::PngFiles;
 
 namespace fs = std::filesystem;
 using engine::Color4B;

@@ -10,8 +10,10 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
+
+using sim::PngFiles;
 
 namespace fs = std::filesystem;
 using engine::Image;

@@ -10,8 +10,10 @@
 #include "engine/renderer/RenderTexture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
+
+using sim::PngFiles;
 
 namespace fs = std::filesystem;
 using engine::Color4B;

@@ -13,8 +13,10 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
+
+using sim::PngFiles;
 
 namespace fs = std::filesystem;
 using engine::Image;

@@ -17,8 +17,10 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
+
+using sim::PngFiles;
 
 namespace fs = std::filesystem;
 using engine::Size;

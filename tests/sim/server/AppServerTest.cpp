@@ -298,6 +298,57 @@ TEST_F(AppServerTest, AnswersTheCoursePackageFormWithTheZip) {
     EXPECT_EQ(post("/", signedForm("CourseDownload", "downloads", {"id=7"}))->body, "{\"error\":3}");
 }
 
+TEST_F(AppServerTest, PackagesAndFilesHeldInMemoryWinUntilCleared) {
+    const std::string form = signedForm("CourseDownload", "downloads", {"user_id=1", "id=7"});
+    server_->setPackage(7, "PK-in-memory");
+    server_->setPackage(9, "PK-nine");
+    server_->setFile("/courseIcon//9.png", "\x89PNG-nine");
+    EXPECT_EQ(post("/", form)->body, "PK-in-memory");
+    EXPECT_EQ(post("/", signedForm("CourseDownload", "downloads", {"id=9"}))->body, "PK-nine");
+    const auto icon = get("/courseIcon/9.png");
+    EXPECT_EQ(icon->body, "\x89PNG-nine");
+    EXPECT_EQ(icon->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(server_->requests().back().outcome, "file (set)");
+
+    server_->clearOverrides();
+    EXPECT_EQ(post("/", form)->body, "PK-course-7");
+    EXPECT_EQ(post("/", signedForm("CourseDownload", "downloads", {"id=9"}))->status, 404);
+    EXPECT_EQ(get("/courseIcon/9.png")->status, 404);
+}
+
+TEST_F(AppServerTest, ThrottledBodiesArriveWholeAndTruncatedOnesStopShort) {
+    const std::string body = std::string(6000, 'a') + std::string(6000, 'b');
+    server_->setPackage(7, body);
+    const std::string form = signedForm("CourseDownload", "downloads", {"id=7"});
+
+    server_->setFault("CourseDownload", "downloads", sim::ServerFault::throttle(1 << 20));
+    const auto throttled = post("/", form);
+    ASSERT_TRUE(throttled);
+    EXPECT_TRUE(throttled->body == body);
+    EXPECT_EQ(server_->requests().back().outcome, "package (set) (throttle 1048576 B/s)");
+
+    // The full length is announced, then the connection closes after the cut.
+    for (long long cut : {0LL, 5000LL}) {
+        server_->setFault("CourseDownload", "downloads", sim::ServerFault::truncate(cut));
+        httplib::Client cli("127.0.0.1", server_->port());
+        std::string got;
+        httplib::Request req;
+        req.method = "POST";
+        req.path = "/";
+        req.body = form;
+        req.set_header("Content-Type", kFormType);
+        req.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+            got.append(data, size);
+            return true;
+        };
+        const auto res = cli.send(req);
+        EXPECT_FALSE(res) << cut;
+        EXPECT_EQ(got, body.substr(0, static_cast<size_t>(cut))) << cut;
+    }
+    server_->setFileFault("/notice/n1.png", sim::ServerFault::truncate(3));
+    EXPECT_FALSE(get("/notice/n1.png"));
+}
+
 TEST_F(AppServerTest, RefusesPathsThatEscapeTheDataFolder) {
     const char* const paths[] = {
         "/../secret.txt", "/../../secret.txt", "/notice/../../secret.txt", "/%2e%2e/secret.txt",

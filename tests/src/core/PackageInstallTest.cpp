@@ -8,10 +8,10 @@
 
 #include "engine/platform/FileUtils.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
+#include "sim/server/ZipWriter.h"
 
 namespace fs = std::filesystem;
-using testsupport::ZipWriter;
+using sim::ZipWriter;
 
 namespace {
 

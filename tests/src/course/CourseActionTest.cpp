@@ -9,7 +9,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "tests/src/ui/UiFixture.h"
 #include "ui/DialogFactory.h"
 
@@ -17,6 +17,7 @@ using engine::SimpleAudioEngine;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using sim::PngFiles;
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "ui/PopMenu.h"
 #include "ui/ShareChoice.h"
 
+using sim::PngFiles;
+
 namespace {
 
 class CourseShareTest : public ShareCardFixture {

@@ -8,7 +8,7 @@
 #include "net/CourseManager.h"
 #include "net/CourseTool.h"
 #include "platform/NativeHandlers.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "tests/src/course/CourseFixture.h"
 
 // The course fixture with the share captions in the language table, an empty course store and

@@ -10,6 +10,8 @@
 #include "tests/src/course/ShareCardFixture.h"
 #include "ui/ShareChoice.h"
 
+using sim::PngFiles;
+
 namespace {
 
 class WorksListTest : public ShareCardFixture {

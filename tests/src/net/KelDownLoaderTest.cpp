@@ -7,7 +7,7 @@
 
 #include "support/MainLoopWaiter.h"
 #include "src/net/NetFixture.h"
-#include "support/ZipWriter.h"
+#include "sim/server/ZipWriter.h"
 #include "android/JavaLayer.h"
 #include "engine/base/Director.h"
 #include "core/PackageInstall.h"
@@ -19,9 +19,11 @@
 #include "net/CourseManager.h"
 #include "net/CourseTool.h"
 #include "net/DownLoaderManager.h"
+#include "sim/server/CourseFixture.h"
 
+using sim::CourseFixture;
 using testsupport::MainLoopWaiter;
-using testsupport::ZipWriter;
+using sim::ZipWriter;
 
 namespace {
 
@@ -39,7 +41,7 @@ protected:
         listener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             "courseItem1", [this](engine::EventCustom* event) {
                 events_.push_back(static_cast<int>(reinterpret_cast<intptr_t>(event->getUserData())));
-                order_.push_back("event");
+                order_.push_back(registered() ? "event (registered)" : "event");
             });
     }
     void TearDown() override {
@@ -57,13 +59,15 @@ protected:
         KelDownLoader* d = DownLoaderManager::getInstance()->createDownByName("courseItem1");
         d->setTaskSuccess([this, &result](bool ok) {
             result = ok;
-            order_.push_back("success");
+            order_.push_back(registered() ? "success (registered)" : "success");
         });
         d->setTaskProgress([this](int p) { progress_.push_back(p); });
         d->downCourse(1, ignored);
         EXPECT_TRUE(MainLoopWaiter::waitUntil([&] { return result.has_value(); }));
         return result;
     }
+
+    static bool registered() { return DownLoaderManager::getInstance()->getDownByName("courseItem1") != nullptr; }
 
     // The analytics values recorded, as "name=value".
     std::vector<std::string> analytics() const {
@@ -152,17 +156,46 @@ TEST_F(KelDownLoaderTest, AnswerThatIsNotAZipFailsAndStays) {
     EXPECT_EQ(analytics(), (std::vector<std::string>{"courseItem1=1", "courseItem1=4", "courseItem1=3"}));
 }
 
-TEST_F(KelDownLoaderTest, EntryLeavingTheFolderFailsTheWholePackage) {
-    for (const char* evil : {"../evil.txt", "1/../../evil.txt", "/tmp/evil.txt", "1\\..\\..\\evil.txt"}) {
+TEST_F(KelDownLoaderTest, PackageOutsideItsCourseFolderFailsWhole) {
+    // Course 1's older copy and course 2 stay as they are, whatever the package holds.
+    const std::pair<const char*, std::string> packages[] = {
+        {"escape", CourseFixture::package(1, CourseFixture::Kind::Escape)},
+        {"absolute", CourseFixture::package(1, CourseFixture::Kind::Absolute)},
+        {"foreign", CourseFixture::package(1, CourseFixture::Kind::Foreign)},
+        {"no folder", CourseFixture::package(1, CourseFixture::Kind::NoFolder)},
+        {"another course's package", CourseFixture::package(2, CourseFixture::Kind::Good)},
+        {"an empty zip", ZipWriter::bytes({})},
+        {"parent entry", ZipWriter::bytes({{"1/ok.txt", "ok"}, {"../evil.txt", "x"}})},
+        {"backslash escape", ZipWriter::bytes({{"1/ok.txt", "ok"}, {"1\\..\\..\\evil.txt", "x"}})},
+        {"backslash folder", ZipWriter::bytes({{"1\\ok.txt", "ok"}})},
+    };
+    for (const auto& package : packages) {
         std::filesystem::remove_all(writable() + "course/base");
-        std::filesystem::create_directories(writable() + "course/base");
-        putPackage(1, {{"1/ok.txt", "ok"}, {evil, "x"}});
+        writeFile(writable() + "course/base/1/old.txt", "old");
+        writeFile(writable() + "course/base/2/keep.txt", "keep");
+        writeFile(dataDir() + "/packages/1.zip", package.second);
         events_.clear();
-        EXPECT_EQ(download(), false) << evil;
-        EXPECT_FALSE(exists("course/base/1")) << evil;
-        EXPECT_FALSE(exists("course/evil.txt")) << evil;
-        EXPECT_FALSE(exists("evil.txt")) << evil;
-        EXPECT_FALSE(leftovers()) << evil;
+        EXPECT_EQ(download(), false) << package.first;
+        EXPECT_EQ(readFile(writable() + "course/base/1/old.txt"), "old") << package.first;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(writable() + "course/base/1"), {}), 1)
+            << package.first;
+        EXPECT_EQ(readFile(writable() + "course/base/2/keep.txt"), "keep") << package.first;
+        EXPECT_FALSE(exists("course/base/2/courseInfo.plist")) << package.first;
+        EXPECT_FALSE(exists("course/evil.txt")) << package.first;
+        EXPECT_FALSE(exists("evil.txt")) << package.first;
+        EXPECT_FALSE(leftovers()) << package.first;
+        EXPECT_EQ(events_, std::vector<int>{-1}) << package.first;
+    }
+}
+
+TEST_F(KelDownLoaderTest, BuiltPackageDownloadsWithWhatTheCourseScreensRead) {
+    writeFile(dataDir() + "/packages/1.zip", CourseFixture::package(1, CourseFixture::Kind::Good));
+    EXPECT_EQ(download(), true);
+    for (const auto& entry : CourseFixture::goodEntries(1)) {
+        EXPECT_TRUE(exists("course/base/" + entry.name)) << entry.name;
+        if (entry.name.back() != '/') {
+            EXPECT_TRUE(readFile(writable() + "course/base/" + entry.name) == entry.data) << entry.name;
+        }
     }
 }
 
@@ -181,11 +214,12 @@ TEST_F(KelDownLoaderTest, HalfUnpackedCourseNeverCountsAsDownloaded) {
     EXPECT_FALSE(leftovers());
 }
 
-TEST_F(KelDownLoaderTest, DownloadErrorKeepsTheDownloaderForAnotherTry) {
+TEST_F(KelDownLoaderTest, DownloadErrorLeavesTheRegistryBeforeItIsTold) {
     server_->setFault("CourseDownload", "downloads", sim::ServerFault::refuse());
     EXPECT_EQ(download(), false);
-    KelDownLoader* d = DownLoaderManager::getInstance()->getDownByName("courseItem1");
-    ASSERT_NE(d, nullptr);
+    // Whoever reads the registry when told finds the task gone, so the download is offered again.
+    EXPECT_EQ(order_, (std::vector<std::string>{"event", "success"}));
+    EXPECT_FALSE(registered());
     EXPECT_EQ(events_, std::vector<int>{-1});
     EXPECT_FALSE(exists("course/base/1"));
     auto recorded = analytics();
@@ -196,7 +230,6 @@ TEST_F(KelDownLoaderTest, DownloadErrorKeepsTheDownloaderForAnotherTry) {
 
     server_->clearOverrides();
     putPackage(1, {{"1/a.txt", "a"}});
-    EXPECT_EQ(DownLoaderManager::getInstance()->createDownByName("courseItem1"), d);
     EXPECT_EQ(download(), true);
     EXPECT_TRUE(exists("course/base/1/a.txt"));
 }
@@ -233,7 +266,7 @@ TEST_F(KelDownLoaderTest, ProgressPercent) {
     d->retain();
     d->setProgress(42);
     d->onTaskProgress(50, 200);
-    EXPECT_EQ(d->getProgress(), 42);  // nobody listens: unchanged
+    EXPECT_EQ(d->getProgress(), 25);  // stored while nobody listens, for a screen that attaches later
     std::vector<int> seen;
     d->setTaskProgress([&](int p) { seen.push_back(p); });
     struct Case {

@@ -13,7 +13,7 @@
 #include "engine/network/TransferWorker.h"
 #include "support/FrameDriver.h"
 #include "support/MainLoopWaiter.h"
-#include "support/ZipWriter.h"
+#include "sim/server/ZipWriter.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST_F(SplashSceneTest, WorkFoldersAlreadyThereAreLeftAsTheyAre) {
 TEST_F(SplashSceneTest, StartUpClearsWhatAKillLeftHalfDone) {
     const std::string base = writable() + "course/base/";
     writeFile(base + "3/old.txt", "old");
-    ASSERT_TRUE(testsupport::ZipWriter::write(base + "3.zip", {{"3/new.txt", "new"}}));
+    ASSERT_TRUE(sim::ZipWriter::write(base + "3.zip", {{"3/new.txt", "new"}}));
     const auto killedAside = [&] {
         return std::filesystem::exists(base + "3") ? PackageInstall::Step::Go : PackageInstall::Step::Kill;
     };

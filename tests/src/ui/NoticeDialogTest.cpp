@@ -5,9 +5,11 @@
 #include "core/VoiceManager.h"
 #include "engine/base/Device.h"
 #include "engine/ui/Button.h"
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 #include "tests/src/ui/UiFixture.h"
 #include "ui/NoticeDialog.h"
+
+using sim::PngFiles;
 
 namespace {
 

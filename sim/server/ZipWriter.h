@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace testsupport {
+namespace sim {
 
 // Writes small zip files for unpack tests: entries in order, names as given (a name ending in "/"
 // is a folder), stored or deflated.
@@ -21,4 +21,4 @@ public:
     static std::string bytes(const std::vector<Entry>& entries, bool compress = true);
 };
 
-}  // namespace testsupport
+}  // namespace sim

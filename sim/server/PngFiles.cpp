@@ -1,10 +1,12 @@
-#include "support/PngFiles.h"
+#include "sim/server/PngFiles.h"
 
 #include <png.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+namespace sim {
 
 bool PngFiles::write(const std::string& path, int width, int height, Kind kind, const uint8_t rgba[4]) {
     static const uint8_t kDefault[4] = {10, 20, 30, 255};
@@ -59,3 +61,23 @@ std::vector<uint8_t> PngFiles::bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string PngFiles::encode(int width, int height, const uint8_t rgba[4]) {
+    if (width <= 0 || height <= 0) return std::string();
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], rgba, 4);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return std::string();
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, &out[0], &size, 0, pixels.data(), 0, nullptr)) return std::string();
+    out.resize(size);
+    return out;
+}
+
+}  // namespace sim

@@ -1,4 +1,4 @@
-#include "ZipWriter.h"
+#include "sim/server/ZipWriter.h"
 
 #include <minizip/zip.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace testsupport {
+namespace sim {
 
 bool ZipWriter::write(const std::string& path, const std::vector<Entry>& entries, bool compress) {
     std::error_code ec;
@@ -47,4 +47,4 @@ std::string ZipWriter::bytes(const std::vector<Entry>& entries, bool compress) {
     return out;
 }
 
-}  // namespace testsupport
+}  // namespace sim

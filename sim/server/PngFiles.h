@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-// Writes and reads PNG files straight through libpng, independently of the engine, so tests can
-// make fixtures of any size and check that what the engine wrote really is a PNG.
+namespace sim {
+
+// Writes and reads PNG files straight through libpng, independently of the engine, so tests and
+// the course fixtures can make pictures of any size and check that what the engine wrote really
+// is a PNG.
 class PngFiles {
 public:
     enum class Kind { Rgba, Rgb, Gray, Rgba16 };
@@ -23,4 +26,8 @@ public:
     // False for anything libpng cannot read.
     static bool read(const std::string& path, Picture& out);
     static std::vector<uint8_t> bytesOf(const std::string& path);
+    // The PNG bytes of a picture in one colour (8-bit RGBA); empty when libpng refuses.
+    static std::string encode(int width, int height, const uint8_t rgba[4]);
 };
+
+}  // namespace sim
