@@ -75,6 +75,16 @@ std::optional<std::string> DataFolder::reply(const std::string& con, const std::
     return text.str();
 }
 
+std::optional<std::string> DataFolder::accounts() const {
+    const auto path = inside(".", "accounts.json");
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::optional<fs::path> DataFolder::file(const std::string& urlPath) const {
     const auto folded = foldPath(urlPath);
     if (!folded || *folded == "/") return std::nullopt;
