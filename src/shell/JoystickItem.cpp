@@ -147,7 +147,8 @@ void JoystickItem::stop(int channel, int times) {
 void JoystickItem::pause() {
     getEventDispatcher()->pauseEventListenersForTarget(this);
     setSendFlag(false);
-    stop(colorId_, 1);
+    // The engine's own exit pauses the node too; leaving sends its stop once, in onExit.
+    if (!leaving_) stop(colorId_, 1);
     Node::pause();
 }
 
@@ -159,5 +160,7 @@ void JoystickItem::resume() {
 void JoystickItem::onExit() {
     getEventDispatcher()->removeEventListenersForTarget(this);
     stop(colorId_, 1);
+    leaving_ = true;
     Node::onExit();
+    leaving_ = false;
 }

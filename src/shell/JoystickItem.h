@@ -77,4 +77,5 @@ private:
     int deviceId_ = -1;
     bool sendFlag_ = false;
     float accumulated_ = 0.0f;
+    bool leaving_ = false;
 };
