@@ -34,6 +34,8 @@ public:
 private:
     std::optional<std::filesystem::path> inside(const std::filesystem::path& folder,
                                                 const std::filesystem::path& relative) const;
+    // The whole text of a file inside the folder.
+    std::optional<std::string> text(const std::filesystem::path& folder, const std::filesystem::path& relative) const;
 
     std::filesystem::path root_;
 };

@@ -26,6 +26,7 @@ public:
     // Null when the layout does not load.
     static JoystickItem* create(const DeviceInfo& module);
 
+    using engine::Node::init;
     // Colour and device id from the module, then the pictures, the touch handler and the frame step.
     virtual bool init(const DeviceInfo& module);
     // The same with a colour alone; the device id stays unset.

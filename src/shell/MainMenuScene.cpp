@@ -60,9 +60,12 @@ void addToRunningScene(engine::Node* layer) {
 
 }  // namespace
 
-MainMenuScene* MainMenuScene::build() {
+MainMenuScene* MainMenuScene::build() { return build(Decoration()); }
+
+MainMenuScene* MainMenuScene::build(const Decoration& decoration) {
     auto* scene = new (std::nothrow) MainMenuScene();
     if (!scene) return nullptr;
+    scene->decoration_ = decoration;
     scene->angle_ = 0.0f;
     scene->busy_ = true;
     if (!scene->init()) {
@@ -125,8 +128,12 @@ bool MainMenuScene::initUI() {
         });
     }
 
-    for (int i = 0; i < kClouds; ++i) addDecoration(layout, "ui/mainmenu/icon_mainmenu_cloud.png", 0.1f * visible.height);
-    for (int i = 0; i < kStars; ++i) addDecoration(layout, "ui/mainmenu/icon_mainmenu_star.png", 0.35f * visible.height);
+    for (int i = 0; i < decoration_.clouds; ++i) {
+        addDecoration(layout, "ui/mainmenu/icon_mainmenu_cloud.png", 0.1f * visible.height);
+    }
+    for (int i = 0; i < decoration_.stars; ++i) {
+        addDecoration(layout, "ui/mainmenu/icon_mainmenu_star.png", 0.35f * visible.height);
+    }
 
     auto* menu = new (std::nothrow) MainMenu();
     if (!menu) return false;

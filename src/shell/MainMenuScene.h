@@ -25,8 +25,16 @@ public:
     static constexpr float kMoveSlack = 20.0f;  // a touch that strays further is a drag
     static constexpr float kDragStep = 50.0f;   // horizontal travel that turns the wheel a step
 
+    // How many pictures drift over the home: the app's are 10 clouds and 60 stars (other counts
+    // are for measuring how the home scales with them).
+    struct Decoration {
+        int clouds = kClouds;
+        int stars = kStars;
+    };
+
     // The one way the home is built: angle 0, busy, init(). Null (nothing kept) when init() fails.
     static MainMenuScene* build();
+    static MainMenuScene* build(const Decoration& decoration);
 
     // False without the layout or the wheel.
     bool init() override;
@@ -65,6 +73,7 @@ private:
     engine::ui::Button* noticeButton_ = nullptr;
     engine::ui::Button* setButton_ = nullptr;
     engine::ui::Button* userButton_ = nullptr;
+    Decoration decoration_;
     float angle_ = 0.0f;
     bool busy_ = true;
     int index_ = 0;

@@ -1,7 +1,5 @@
 #include "shell/JoystickGuide.h"
 
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/ui/Text.h"
 #include "src/shell/ShellFixture.h"
 
@@ -13,13 +11,7 @@ class JoystickGuideTest : public ShellFixture {};
 
 TEST_F(JoystickGuideTest, ThreeStepsThenTheFlagAndTheGuideGoes) {
     runScene(engine::Scene::create());
-    int reached = 0;
-    auto* below = engine::EventListenerTouchOneByOne::create();
-    below->onTouchBegan = [&reached](engine::Touch*, engine::Event*) {
-        ++reached;
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, runningScene());
+    countTouchesReachingTheScene();
     JoystickGuide* guide = JoystickGuide::create();
     ASSERT_NE(guide, nullptr);
     runningScene()->addChild(guide, 10);
@@ -48,7 +40,7 @@ TEST_F(JoystickGuideTest, ThreeStepsThenTheFlagAndTheGuideGoes) {
         EXPECT_EQ(sample->getChildByName("being")->isVisible(), step.held) << step.key;
         EXPECT_EQ(sample->getChildByName("before")->isVisible(), !step.held) << step.key;
         touches.tap(engine::Vec2(300, 300));
-        EXPECT_EQ(reached, 0) << "the joystick below gets nothing";
+        EXPECT_EQ(touchesBelow, 0) << "the joystick below gets nothing";
         EXPECT_FALSE(store()->getBoolForKey(JoystickGuide::kDoneKey, false));
         tap(guide->getNodeByName("next"));
     }

@@ -239,3 +239,17 @@ TEST_F(LoginSceneTest, ALoginSceneWithoutItsLayoutIsRefused) {
     engine::FileUtils::getInstance()->purgeCachedEntries();
     EXPECT_EQ(LoginScene::build(), nullptr);
 }
+
+TEST_F(LoginSceneTest, ASignInWhoseHomeCannotBeBuiltKeepsTheLoginScene) {
+    LoginScene* scene = login();
+    const std::string root = top_ + "no-home/";
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(std::filesystem::path(ORRIN_RES_DIR), root + "res", std::filesystem::copy_options::recursive);
+    std::filesystem::remove(root + MainMenuScene::kLayout);
+    engine::FileUtils::getInstance()->setResourceRoot(root);
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    scene->loginError(0);
+    frames.step(2);
+    EXPECT_EQ(runningScene(), scene);
+    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
+}

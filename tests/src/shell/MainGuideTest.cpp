@@ -1,8 +1,6 @@
 #include "shell/MainGuide.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -106,14 +104,8 @@ TEST_F(MainGuideTest, WithoutANoticeAtTheFirstTapTheNoticeStepIsLeftOut) {
 
 TEST_F(MainGuideTest, TheGuideTakesEveryTouchBelowIt) {
     runScene(engine::Scene::create());
-    int reached = 0;
-    auto* below = engine::EventListenerTouchOneByOne::create();
-    below->onTouchBegan = [&reached](engine::Touch*, engine::Event*) {
-        ++reached;
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, runningScene());
+    countTouchesReachingTheScene();
     runningScene()->addChild(MainGuide::create());
     touches.tap(engine::Vec2(1024, 300));
-    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(touchesBelow, 0);
 }

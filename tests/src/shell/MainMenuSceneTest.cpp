@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
 #include "shell/ExitDialog.h"
+#include "shell/JoystickItem.h"
 #include "shell/JoystickLayer.h"
 #include "shell/MainGuide.h"
 #include "shell/MainMenu.h"
@@ -397,4 +398,27 @@ TEST_F(MainMenuSceneTest, AHomeWithoutItsLayoutsIsRefused) {
         files->purgeCachedEntries();
         EXPECT_EQ(MainMenuScene::build(), nullptr) << missing;
     }
+}
+
+TEST_F(MainMenuSceneTest, OverTheHomeTheJoystickTakesEveryFinger) {
+    store()->setBoolForKey("joystickGuide", true);
+    MainMenuScene* scene = idleHome();
+    connectRobot({motor(1, 3), motor(2, 8)});
+    scene->getMenu()->onClickByIndex(1);
+    auto* joystick = findClass<JoystickLayer>();
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_EQ(joystick->getItems().size(), 2u);
+    const engine::Vec2 first = testing_support::TouchInjector::worldCenter(joystick->getItems()[0]->getHandle());
+    const engine::Vec2 second = testing_support::TouchInjector::worldCenter(joystick->getItems()[1]->getHandle());
+    // The home's clip layer lets one finger through to what lies under it; the joystick lies above.
+    touches.down(0, first);
+    touches.down(1, second);
+    touches.move(0, first + engine::Vec2(0, 80));
+    touches.move(1, second + engine::Vec2(0, -80));
+    frames.step(8);
+    ASSERT_NE(robot().latestSpeed(3), nullptr);
+    ASSERT_NE(robot().latestSpeed(8), nullptr);
+    EXPECT_EQ(robot().latestSpeed(3)->code, 60);
+    EXPECT_EQ(robot().latestSpeed(8)->code, 160);
+    EXPECT_FLOAT_EQ(scene->getMenu()->getRotation(), 120.0f) << "the wheel below stays";
 }

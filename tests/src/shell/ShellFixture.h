@@ -19,6 +19,8 @@
 #include "core/DeviceInfo.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/media/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -181,6 +183,18 @@ protected:
         }
         return nullptr;
     }
+    // A listener at the scene itself, the lowest in the touch order: how many touches reach below
+    // everything on the scene.
+    void countTouchesReachingTheScene() {
+        auto* below = engine::EventListenerTouchOneByOne::create();
+        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++touchesBelow;
+            return true;
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below,
+                                                                                                      runningScene());
+    }
+
     // Taps the centre of a button the way a finger does.
     void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);
@@ -191,6 +205,7 @@ protected:
     std::unique_ptr<sim::AppServer> server_;
     std::shared_ptr<android::SimRadio> radio_;
     std::vector<Dialog> dialogs;
+    int touchesBelow = 0;
     testing_support::FrameDriver frames;
     testing_support::TouchInjector touches;
 };
