@@ -14,8 +14,6 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/WeakPtr.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"

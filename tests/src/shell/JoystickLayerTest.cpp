@@ -131,7 +131,6 @@ TEST_F(JoystickLayerTest, ReturnLeavesWithEveryHandlesStopAndTheHomeMusic) {
     ASSERT_EQ(layer->getItems().size(), 3u);
     const size_t before = robot().speeds().size();
     tap(find("return"));
-    EXPECT_EQ(find<JoystickLayer>(""), nullptr);
     EXPECT_EQ(findClass<JoystickLayer>(), nullptr);
     frames.step(6);
     std::vector<int> stopped;

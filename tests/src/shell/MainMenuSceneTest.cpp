@@ -422,3 +422,23 @@ TEST_F(MainMenuSceneTest, OverTheHomeTheJoystickTakesEveryFinger) {
     EXPECT_EQ(robot().latestSpeed(8)->code, 160);
     EXPECT_FLOAT_EQ(scene->getMenu()->getRotation(), 120.0f) << "the wheel below stays";
 }
+
+TEST_F(MainMenuSceneTest, TheTitleBarOpensItsScreens) {
+    readyNotice();
+    MainMenuScene* scene = idleHome();
+    closeOpened();
+    if (engine::Node* notice = findClass<NoticeDialog>()) notice->removeFromParent();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"set", "SettingLayer"}, {"user", "UserInfoLayer"}, {"blue", "BlueCommon"}};
+    for (const auto& [button, opened] : buttons) {
+        tap(find(button, scene));
+        engine::Node* screen = find(opened, scene);
+        EXPECT_NE(screen, nullptr) << button;
+        if (screen) screen->removeFromParent();
+    }
+    tap(find("notice", scene));
+    EXPECT_EQ(countOf<NoticeDialog>(), 1);
+    for (const char* event : {"set_btn", "user_btn", "ble_btn", "notice_btn"}) {
+        EXPECT_EQ(analytics("recordCountEvent", event), 1u) << event;
+    }
+}
