@@ -112,12 +112,12 @@ void BM_HoldFrame(benchmark::State& state) {
     // Only the hold is compared: no fish swim in, so both frames step the same scene.
     joystick->unschedule("updateMap");
     auto* director = engine::Director::getInstance();
-    forgetRecords(true);
     for (auto _ : state) {
         state.PauseTiming();
         hold(joystick, 0);
         director->mainLoop(kDt);
         BlueDataManager::getInstance()->stopCheckBlueOff();
+        forgetRecords(true);
         hold(joystick, 6);
         for (int64_t i = 1; i < state.range(0); ++i) director->mainLoop(kDt);
 

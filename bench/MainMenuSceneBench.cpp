@@ -62,6 +62,8 @@ void BM_HomeInit(benchmark::State& state) {
         engine::RefPtr<MainMenuScene> home(MainMenuScene::build(decoration));
         benchmark::DoNotOptimize(home.get());
         state.PauseTiming();
+        // Never run, it stops its actions itself, as leaving the scene graph would.
+        home->cleanup();
         home.reset();
         engine::Director::getInstance()->getAutoreleasePool()->clear();
         // The audio stand-in records every sound played.
@@ -81,6 +83,7 @@ void BM_HomeInitBare(benchmark::State& state) {
         addBarePictures(layout, state.range(0));
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
+        scene->cleanup();
         scene.reset();
         engine::Director::getInstance()->getAutoreleasePool()->clear();
         state.ResumeTiming();
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
     bench_support::freshScene();
     // The layouts are read once, before anything is measured.
     engine::RefPtr<MainMenuScene> warm(MainMenuScene::build());
+    warm->cleanup();
     warm.reset();
     return bench_support::runWithMedianRatios(
         argc, argv,

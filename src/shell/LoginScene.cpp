@@ -50,6 +50,8 @@ LoginScene* LoginScene::build() {
     auto* scene = new (std::nothrow) LoginScene();
     if (!scene) return nullptr;
     if (!scene->init()) {
+        // What was built so far stops first: nodes with actions are held by the action manager.
+        scene->cleanup();
         delete scene;
         return nullptr;
     }
@@ -159,6 +161,8 @@ void LoginScene::loginError(int code) {
     DataTolstatService::getInstance()->recordCalculateEvent("loginCode", code);
     switch (code) {
     case 0: {
+        // A doubled answer finds the home on its way already.
+        if (dynamic_cast<MainMenuScene*>(engine::Director::getInstance()->getNextScene())) return;
         MainMenuScene* home = MainMenuScene::build();
         // Without a home the login scene stays, so the user is not left without a screen.
         if (!home) {

@@ -69,6 +69,8 @@ MainMenuScene* MainMenuScene::build(const Decoration& decoration) {
     scene->angle_ = 0.0f;
     scene->busy_ = true;
     if (!scene->init()) {
+        // What was built so far stops first: nodes with actions are held by the action manager.
+        scene->cleanup();
         delete scene;
         return nullptr;
     }
