@@ -41,11 +41,15 @@ TEST_F(MainGuideTest, FourHolesOverTheTitleBarThenTheWheelWhereverTheScreenIsWid
             engine::Vec2 hole;
             const char* key;
             bool mirrored;
+            engine::Vec2 arrow;
+            engine::Vec2 text;
+            engine::Vec2 next;
         };
-        const Step steps[] = {{{135, 1391}, "guide_main_1", false},
-                              {{325, 1391}, "guide_main_2", false},
-                              {{1730 + r, 1394}, "guide_main_3", true},
-                              {{1911 + r, 1394}, "guide_main_4", true}};
+        const Step steps[] = {
+            {{135, 1391}, "guide_main_1", false, {200, 1210}, {300, 1085}, {530, 800}},
+            {{325, 1391}, "guide_main_2", false, {385, 1210}, {480, 1100}, {650, 900}},
+            {{1730 + r, 1394}, "guide_main_3", true, {1665 + r, 1210}, {1080 + r, 1100}, {1290 + r, 790}},
+            {{1911 + r, 1394}, "guide_main_4", true, {1845 + r, 1215}, {1255 + r, 1135}, {1485 + r, 900}}};
         const engine::RefPtr<MainGuide> keep(start());
         MainGuide* guide = keep.get();
         CommonManager* common = CommonManager::getInstance();
@@ -55,11 +59,19 @@ TEST_F(MainGuideTest, FourHolesOverTheTitleBarThenTheWheelWhereverTheScreenIsWid
             auto* arrow = dynamic_cast<engine::ui::ImageView*>(guide->getNodeByName("jiantou"));
             EXPECT_EQ(arrow->isFlippedX(), step.mirrored) << step.key;
             EXPECT_FALSE(arrow->isFlippedY());
+            EXPECT_EQ(arrow->getPosition(), step.arrow) << step.key << " at " << screen;
+            EXPECT_EQ(guide->getNodeByName("toast")->getPosition(), step.text) << step.key << " at " << screen;
+            EXPECT_EQ(guide->getNodeByName("next")->getPosition(), step.next) << step.key << " at " << screen;
+            EXPECT_FALSE(guide->getNodeByName("pemra")->isVisible());
+            EXPECT_TRUE(guide->getDim()->isVisible() && guide->getDim()->getChildren().at(0)->isVisible());
             next(guide);
         }
+        const float s = screen / 2048;
         // The wheel: no darkening, the hand swiping at its place spread over the width.
         EXPECT_EQ(text(guide), common->getStringByName("guide_main_5"));
-        const float s = screen / 2048;
+        EXPECT_FALSE(guide->getDim()->getChildren().at(0)->isVisible()) << "the dark layer";
+        EXPECT_NEAR(guide->getNodeByName("toast")->getPositionX(), 1405 * s, 0.5);
+        EXPECT_NEAR(guide->getNodeByName("next")->getPositionX(), 1550 * s, 0.5);
         engine::Node* hand = guide->getNodeByName("hand");
         EXPECT_TRUE(hand->isVisible());
         EXPECT_NEAR(hand->getPositionX(), 1905 * s, 0.5);
