@@ -21,6 +21,7 @@
 #include "platform/LoginService.h"
 #include "shell/ExitDialog.h"
 #include "shell/MainMenuScene.h"
+#include "shell/SceneBuild.h"
 #include "ui/DialogFactory.h"
 #include "ui/WebProp.h"
 
@@ -46,18 +47,7 @@ void showRefusal(const char* key) {
 
 }  // namespace
 
-LoginScene* LoginScene::build() {
-    auto* scene = new (std::nothrow) LoginScene();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        // What was built so far stops first: nodes with actions are held by the action manager.
-        scene->cleanup();
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+LoginScene* LoginScene::build() { return finishSceneBuild(new (std::nothrow) LoginScene()); }
 
 bool LoginScene::init() {
     VoiceManager::getInstance()->stopAllVoice();

@@ -36,6 +36,7 @@
 #include "shell/ExitDialog.h"
 #include "shell/MainGuide.h"
 #include "shell/MainMenu.h"
+#include "shell/SceneBuild.h"
 #include "ui/ClipLayer.h"
 #include "ui/NoticeDialog.h"
 
@@ -68,14 +69,7 @@ MainMenuScene* MainMenuScene::build(const Decoration& decoration) {
     scene->decoration_ = decoration;
     scene->angle_ = 0.0f;
     scene->busy_ = true;
-    if (!scene->init()) {
-        // What was built so far stops first: nodes with actions are held by the action manager.
-        scene->cleanup();
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return finishSceneBuild(scene);
 }
 
 bool MainMenuScene::init() {
