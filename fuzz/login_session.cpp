@@ -4,16 +4,18 @@
 // login scene or the home scene, and the stored user keys are those of one sign-in or all
 // cleared.
 //
-// Input: operations of two bytes each.
+// Input: operations of two bytes each. The server's threads are kept out of the coverage
+// (cmake/fuzz-coverage-ignore.txt), so that the same seed gives the same runs.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
-#include <chrono>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "engine/base/GLView.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
+#include "engine/network/HttpClient.h"
 #include "engine/network/TransferWorker.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -67,6 +70,9 @@ Rig& rig() {
         for (int region = 0; region < 3; ++region) AppSettings::getInstance()->setApiBase(region, r->server->baseUrl());
         CommonManager::getInstance()->setBaseHttp(r->server->baseUrl());
         android::JavaLayer::getInstance()->loginHelper().settings().answer = android::LoginHelper::Answer::Silent;
+        // One request at a time: results come back in the order they were asked for, whatever the
+        // threads' timing, so a seed replays the same run.
+        engine::HttpClient::getInstance()->setMaxConcurrentRequests(1);
         return r;
     }();
     return *made;
@@ -77,12 +83,32 @@ engine::Scene* running() {
     return director->getNextScene() ? director->getNextScene() : director->getRunningScene();
 }
 
-// One frame; with a request in flight, its answer is waited for (briefly) first.
-void frame() {
-    for (int i = 0; i < 200 && engine::TransferWorker::inFlight() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Until the network thread has handed its results to the main thread. Kept out of the coverage
+// libFuzzer sees (plain C calls only): how often this turns is a matter of timing, not of the
+// input.
+__attribute__((no_sanitize("coverage"))) void waitForTheNetwork() {
+    const std::time_t deadline = std::time(nullptr) + 20;
+    while (engine::TransferWorker::inFlight() > 0) {
+        if (std::time(nullptr) > deadline) __builtin_trap();
+        ::usleep(50);
     }
+}
+
+// One frame, once what the network had under way has come back.
+void frame() {
+    waitForTheNetwork();
     engine::Director::getInstance()->mainLoop(1.0f / 60);
+}
+
+// A sign-in still waits for the provider, its request or its result. A finished request is handed
+// to the main thread before it stops counting as in flight, so asked in this order a result on its
+// way is never missed. Every part is asked each time and the answer kept out of the coverage, as
+// it depends on the network's timing.
+__attribute__((no_sanitize("coverage"))) bool signInUnderWay() {
+    const bool provider = LoginService::getInstance()->getIsLogin();
+    const bool requests = engine::TransferWorker::inFlight() > 0;
+    const bool results = engine::Director::getInstance()->hasPostedTasks();
+    return provider | requests | results;
 }
 
 void tap(engine::Node* node) {
@@ -98,9 +124,9 @@ void check(const std::set<std::tuple<std::string, std::string, std::string>>& re
     engine::Scene* scene = running();
     if (!dynamic_cast<LoginScene*>(scene) && !dynamic_cast<MainMenuScene*>(scene)) __builtin_trap();
     // With no sign-in waiting for an answer, no loading layer is left.
-    const bool waiting = LoginService::getInstance()->getIsLogin() || engine::TransferWorker::inFlight() > 0;
     auto* shown = engine::Director::getInstance()->getRunningScene();
-    if (!waiting && shown && KelTool::getNodeByName("loading", shown)) __builtin_trap();
+    const bool loading = shown && KelTool::getNodeByName("loading", shown);
+    if (loading && !signInUnderWay()) __builtin_trap();
 
     auto* store = engine::UserDefault::getInstance();
     const std::string uid = store->getStringForKey("uid");
