@@ -23,8 +23,10 @@
 #include "ble/BleData.h"
 #include "ble/BlueDataManager.h"
 #include "ble/BlueService.h"
+#include "ble/DeviceList.h"
 #include "core/CommonManager.h"
 #include "core/DeviceInfo.h"
+#include "core/KelTool.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Random.h"
@@ -57,6 +59,7 @@ Rig& rig() {
         std::filesystem::create_directories(writable);
         files->setWritablePath(writable.string());
         engine::UserDefault::getInstance()->setBoolForKey("joystickGuide", true);
+        engine::UserDefault::getInstance()->setBoolForKey("devlistGuide", true);
         auto* view = engine::GLView::createWithRect("orrin", engine::Rect(0, 0, 2730, 1536));
         view->setDesignResolutionSize(2048, 1536, engine::ResolutionPolicy::FIXED_HEIGHT);
         engine::Director::getInstance()->setOpenGLView(view);
@@ -224,6 +227,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         view->touchesEnded({kFingers}, {centre});
                     }
                 }
+            }
+            // The list closed again by its return button, before any finger reaches its tiles.
+            for (engine::Node* child : director->getRunningScene()->getChildren()) {
+                if (!dynamic_cast<DeviceList*>(child)) continue;
+                if (auto* back = dynamic_cast<engine::ui::Button*>(KelTool::getNodeByName("return", child))) {
+                    const engine::Size& box = back->getContentSize();
+                    const engine::Vec2 centre = back->convertToWorldSpace(engine::Vec2(box.width / 2, box.height / 2));
+                    view->touchesBegan({kFingers}, {centre});
+                    view->touchesEnded({kFingers}, {centre});
+                }
+                break;
             }
             break;
         }

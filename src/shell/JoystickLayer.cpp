@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ble/DeviceList.h"
 #include "core/CommonManager.h"
 #include "core/VoiceManager.h"
 #include "engine/action/BezierBy.h"
@@ -14,6 +15,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/loader/LayoutLoader.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +26,6 @@
 #include "platform/DataTolstatService.h"
 #include "shell/JoystickGuide.h"
 #include "shell/JoystickItem.h"
-#include "ui/DialogFactory.h"
 
 namespace {
 
@@ -156,7 +157,19 @@ void JoystickLayer::wakeUp() {
 bool JoystickLayer::openModuleList() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return false;
-    return DialogFactory::getInstance()->showLayer("deviceList", DialogFactory::kTypeDeviceList, scene) != nullptr;
+    auto* list = new (std::nothrow) DeviceList();
+    if (!list || !list->init()) {
+        delete list;
+        return false;
+    }
+    list->autorelease();
+    // The joystick may be gone by the time the list closes (the scene replaced under both).
+    engine::WeakPtr<JoystickLayer> self(this);
+    list->setCloseCallBack([self] {
+        if (JoystickLayer* joystick = self.get()) joystick->wakeUp();
+    });
+    scene->addChild(list);
+    return true;
 }
 
 void JoystickLayer::updateMap(float dt) {

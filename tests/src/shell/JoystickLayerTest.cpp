@@ -2,7 +2,11 @@
 
 #include <new>
 
+#include <filesystem>
+
 #include "ble/BleData.h"
+#include "ble/BlueService.h"
+#include "ble/DeviceList.h"
 #include "ble/BlueDataManager.h"
 #include "engine/base/Random.h"
 #include "sim/SimController.h"
@@ -92,37 +96,72 @@ TEST_F(JoystickLayerTest, TheGuideRunsOverTheJoystickUntilItsFlagIsStored) {
     EXPECT_EQ(findClass<JoystickGuide>(open()), nullptr);
 }
 
-TEST_F(JoystickLayerTest, TheColourButtonWithoutAModuleListWakesTheJoystickAtOnce) {
-    connectRobot(motors(2));
-    JoystickLayer* layer = open();
-    JoystickItem* held = layer->getItems()[1];
-    const engine::Vec2 knob = testing_support::TouchInjector::worldCenter(held->getHandle());
-    touches.down(1, knob);
-    touches.move(1, knob + engine::Vec2(0, 80));
-    frames.step(6);
-    auto list = CommonManager::getInstance()->getDeviceList();
-    list[1].colorId = 9;
-    CommonManager::getInstance()->setDeviceList(list);
-    const size_t before = robot().speeds().size();
+TEST_F(JoystickLayerTest, TheColourButtonPausesTheHandlesUntilTheModuleListClosesOrAtOnceWithoutOne) {
+    for (bool listBuilt : {true, false}) {
+        SCOPED_TRACE(listBuilt ? "with the module list" : "without it");
+        restart();
+        store()->setBoolForKey("devlistGuide", true);
+        if (!listBuilt) {
+            // A resource root whose module list layout is missing.
+            const std::filesystem::path repo = std::filesystem::path(ORRIN_RES_DIR).parent_path();
+            const std::string root = top_ + "res-copy/";
+            std::filesystem::remove_all(root);
+            std::filesystem::create_directories(root);
+            std::filesystem::copy(repo / "res", root + "res", std::filesystem::copy_options::recursive);
+            std::filesystem::remove(root + DeviceList::kLayout);
+            engine::FileUtils::getInstance()->setResourceRoot(root);
+            engine::FileUtils::getInstance()->purgeCachedEntries();
+        }
+        connectRobot(motors(2));
+        JoystickLayer* layer = open();
+        ASSERT_NE(layer, nullptr);
+        JoystickItem* held = layer->getItems()[1];
+        const engine::Vec2 knob = testing_support::TouchInjector::worldCenter(held->getHandle());
+        touches.down(1, knob);
+        touches.move(1, knob + engine::Vec2(0, 80));
+        frames.step(6);
+        auto list = CommonManager::getInstance()->getDeviceList();
+        list[1].colorId = 9;
+        CommonManager::getInstance()->setDeviceList(list);
+        const size_t before = robot().speeds().size();
+        const size_t opened = analytics("recordCountEvent", "o_deviceList");
 
-    tap(find("colorBtn"));
-    EXPECT_EQ(analytics("recordCountEvent", "o_deviceList"), 1u);
-    // Each handle was paused (its stop on its own channel), then both woke with their colours read anew.
-    frames.step(6);
-    std::vector<std::pair<int, int>> stops;
-    for (size_t i = before; i < robot().speeds().size(); ++i) {
-        if (robot().speeds()[i].code == 0) stops.emplace_back(robot().speeds()[i].channel, 0);
+        tap(find("colorBtn"));
+        EXPECT_EQ(analytics("recordCountEvent", "o_deviceList"), opened + 1);
+        // Each handle was paused (its stop on its own channel).
+        frames.step(6);
+        std::vector<std::pair<int, int>> stops;
+        for (size_t i = before; i < robot().speeds().size(); ++i) {
+            if (robot().speeds()[i].code == 0) stops.emplace_back(robot().speeds()[i].channel, 0);
+        }
+        EXPECT_EQ(stops, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+        DeviceList* shown = findClass<DeviceList>();
+        EXPECT_EQ(shown != nullptr, listBuilt);
+        if (shown) {
+            // Paused while the list is open: a moving finger sends nothing, the colour is the old one.
+            touches.move(1, knob + engine::Vec2(0, 60));
+            const size_t paused = robot().speeds().size();
+            frames.step(6);
+            EXPECT_EQ(robot().speeds().size(), paused);
+            EXPECT_EQ(held->getColorId(), 2);
+            tap(find("return", shown));
+            EXPECT_EQ(findClass<DeviceList>(), nullptr);
+        }
+        // Woken with the colours read anew.
+        EXPECT_EQ(held->getColorId(), 9);
+        EXPECT_EQ(find<engine::ui::ImageView>("before", held)->getRenderFile(),
+                  "res/ui/joystick/before/control_handle_colour_9.png");
+        EXPECT_TRUE(layer->isScheduled("updateMap"));
+        // Woken, a handle sends on its new channel once it moves again.
+        touches.move(1, knob + engine::Vec2(0, 40));
+        frames.step(6);
+        EXPECT_EQ(robot().speeds().back().channel, 9);
+        EXPECT_EQ(robot().speeds().back().code, 40);
+        touches.up(1, knob + engine::Vec2(0, 40));
+        frames.step(2);
+        BlueService::getInstance()->disconnect();
+        for (int i = 0; i < 64 && BlueService::getInstance()->getIsConnected(); ++i) frames.step();
     }
-    EXPECT_EQ(stops, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
-    EXPECT_EQ(held->getColorId(), 9);
-    EXPECT_EQ(find<engine::ui::ImageView>("before", held)->getRenderFile(),
-              "res/ui/joystick/before/control_handle_colour_9.png");
-    EXPECT_TRUE(layer->isScheduled("updateMap"));
-    // Woken, a handle sends on its new channel once it moves again.
-    touches.move(1, knob + engine::Vec2(0, 40));
-    frames.step(6);
-    EXPECT_EQ(robot().speeds().back().channel, 9);
-    EXPECT_EQ(robot().speeds().back().code, 40);
 }
 
 TEST_F(JoystickLayerTest, ReturnLeavesWithEveryHandlesStopAndTheHomeMusic) {
