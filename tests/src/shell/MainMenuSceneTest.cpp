@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
+#include "ble/BlueCommon.h"
 #include "course/CourseMenu.h"
 #include "course/CoursePlayVideo.h"
 #include "engine/event/EventDispatcher.h"
@@ -14,6 +16,8 @@
 #include "shell/JoystickItem.h"
 #include "shell/JoystickLayer.h"
 #include "shell/MainGuide.h"
+#include "settings/SettingLayer.h"
+#include "settings/UserInfoLayer.h"
 #include "shell/MainMenu.h"
 #include "src/shell/ShellFixture.h"
 #include "ui/NoticeDialog.h"
@@ -69,9 +73,10 @@ protected:
     }
     // Closes whatever an entry opened, so the next gesture reaches the wheel again.
     void closeOpened() {
-        for (const char* name : {"CourseMenu", "ProgrammingMainLayer", "dialog"}) {
+        for (const char* name : {"ProgrammingMainLayer", "dialog"}) {
             if (engine::Node* n = runningScene()->getChildByName(name)) n->removeFromParent();
         }
+        if (CourseMenu* courses = findClass<CourseMenu>()) courses->removeFromParent();
         frames.step(16);
     }
 };
@@ -428,11 +433,13 @@ TEST_F(MainMenuSceneTest, TheTitleBarOpensItsScreens) {
     MainMenuScene* scene = idleHome();
     closeOpened();
     if (engine::Node* notice = findClass<NoticeDialog>()) notice->removeFromParent();
-    const std::pair<const char*, const char*> buttons[] = {
-        {"set", "SettingLayer"}, {"user", "UserInfoLayer"}, {"blue", "BlueCommon"}};
+    const std::pair<const char*, std::function<engine::Node*()>> buttons[] = {
+        {"set", [] { return findClass<SettingLayer>(); }},
+        {"user", [] { return findClass<UserInfoLayer>(); }},
+        {"blue", [] { return findClass<BlueCommon>(); }}};
     for (const auto& [button, opened] : buttons) {
         tap(find(button, scene));
-        engine::Node* screen = find(opened, scene);
+        engine::Node* screen = opened();
         EXPECT_NE(screen, nullptr) << button;
         if (screen) screen->removeFromParent();
     }
