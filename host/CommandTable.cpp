@@ -16,6 +16,7 @@
 #include "host/commands/ServerCommands.h"
 #include "host/commands/SettingsCommands.h"
 #include "host/commands/ShareCommands.h"
+#include "host/commands/ShellCommands.h"
 #include "host/commands/WidgetCommands.h"
 
 namespace host {
@@ -55,6 +56,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::App, CourseCommands::app());
     add(CommandFamily::Screens, ScreenCommands::table());
     add(CommandFamily::Screens, CourseCommands::screens());
+    add(CommandFamily::Screens, ShellCommands::table());
     add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Widgets, EditorCommands::table());
     add(CommandFamily::Screens, ShareCommands::table());
@@ -65,6 +67,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::Checks, ShareCommands::checks());
     add(CommandFamily::Checks, SettingsCommands::checks());
     add(CommandFamily::Checks, CourseCommands::checks());
+    add(CommandFamily::Checks, ShellCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
     add(CommandFamily::Dumps, LessonCommands::dumps());

@@ -56,6 +56,7 @@ HostApp::HostApp(Options options, std::ostream& out)
       dialogs_(log_),
       programming_(log_),
       editors_(log_),
+      shell_(log_),
       progress_(log_),
       firmware_(log_, progress_),
       courses_(log_, progress_) {
@@ -72,6 +73,7 @@ HostApp::~HostApp() {
     editors_.detach();
     log_.setPollHook(&firmware_, nullptr);
     courses_.detach();
+    shell_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
@@ -144,6 +146,7 @@ bool HostApp::setUp() {
     programming_.attach();
     editors_.attach();
     courses_.attach();
+    shell_.attach();
 
     // The app's side of its requests and its long work.
     engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {

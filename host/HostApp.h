@@ -17,6 +17,7 @@
 #include "host/FirmwareWatch.h"
 #include "host/ProgrammingWatch.h"
 #include "host/ProgressLine.h"
+#include "host/ShellWatch.h"
 #include "sim/SimReceived.h"
 
 namespace android {
@@ -148,6 +149,7 @@ private:
     DialogRecorder dialogs_;
     ProgrammingWatch programming_;
     EditorWatch editors_;
+    ShellWatch shell_;
     std::string writablePath_;
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;

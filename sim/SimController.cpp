@@ -232,6 +232,15 @@ void SimController::handleSpeed(SimReceived& record) {
     record.speed.time = now_;
     speeds_.push_back(record.speed);
     bound(speeds_);
+    if (record.speed.channel >= 0 && record.speed.channel < static_cast<int>(latestSpeeds_.size())) {
+        latestSpeeds_[record.speed.channel] = record.speed;
+        hasLatestSpeed_[record.speed.channel] = true;
+    }
+}
+
+const SimSpeed* SimController::latestSpeed(int channel) const {
+    if (channel < 0 || channel >= static_cast<int>(latestSpeeds_.size()) || !hasLatestSpeed_[channel]) return nullptr;
+    return &latestSpeeds_[channel];
 }
 
 void SimController::recordDirect(SimRequest kind, int id, int value, int value2) {
@@ -405,6 +414,7 @@ void SimController::clearRecords() {
     received_.clear();
     directs_.clear();
     speeds_.clear();
+    hasLatestSpeed_.fill(false);
     rejectedWrites_ = 0;
 }
 

@@ -96,6 +96,9 @@ public:
     const std::vector<SimReceived>& received() const { return received_; }
     const std::vector<SimDirect>& directs() const { return directs_; }
     const std::vector<SimSpeed>& speeds() const { return speeds_; }
+    // The newest speed received on a channel (0 to 15), kept however long the run; null before
+    // the first one (or a channel outside 0 to 15).
+    const SimSpeed* latestSpeed(int channel) const;
     int rejectedWrites() const { return rejectedWrites_; }
     void clearRecords();
     // Every write received so far, clears and the limit aside: where a reader's cursor stands
@@ -156,6 +159,8 @@ private:
     std::vector<SimReceived> received_;
     std::vector<SimDirect> directs_;
     std::vector<SimSpeed> speeds_;
+    std::array<SimSpeed, 16> latestSpeeds_{};
+    std::array<bool, 16> hasLatestSpeed_{};
     int rejectedWrites_ = 0;
     uint64_t receivedTotal_ = 0;
     size_t recordLimit_ = 0;

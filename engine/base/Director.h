@@ -34,6 +34,8 @@ public:
 
     // Safe from any thread; the task runs at the start of the next frame.
     void postToMainThread(std::function<void()> task);
+    // Whether posted tasks wait for the next frame (a network result handed over, not yet told).
+    bool hasPostedTasks() const { return !mainThread_.empty(); }
     // Does nothing while the animation is stopped.
     void mainLoop(float dt);
     uint64_t frameCount() const { return frames_; }

@@ -24,6 +24,8 @@
 #include "net/KelDownLoader.h"
 #include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingAnimationLayer.h"
+#include "platform/LoginService.h"
+#include "shell/LoginScene.h"
 #include "ui/DialogFactory.h"
 
 namespace host {
@@ -61,6 +63,19 @@ bool store(HostApp&, const ScenarioCommand& command, std::string&) {
 bool initBlue(HostApp& app, const ScenarioCommand&, std::string&) {
     CommonManager::getInstance()->initBlue();
     app.log().poll();
+    return true;
+}
+
+// As the user-info screen logs out: the user goes, a new login scene replaces the running one.
+bool logout(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    LoginService::getInstance()->loginOut();
+    LoginScene* login = LoginScene::build();
+    if (!login) {
+        failure = "app logout: the login scene cannot be built";
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(login);
+    app.log().add("note", "app logout");
     return true;
 }
 
@@ -308,6 +323,9 @@ std::vector<CommandSpec> AppCommands::table() {
         {"app initBlue", {}, Phase::App, &initBlue, "",
          "the title bar's Bluetooth button: `CommonManager::initBlue` (phone checks, the disconnect dialog or the "
          "connection screens)"},
+        {"app logout", {}, Phase::App, &logout, "",
+         "logs the user out as the user-info screen does: `LoginService::loginOut` (the stored user cleared), then "
+         "a new login scene replaces the running scene on the next frame"},
         {"app changeVoice", {"VALUE:B"}, Phase::App, &changeVoice, "5",
          "`CommonManager::changeVoice`: the controller's volume frame, written at once (VALUE 0 to 255)"},
         {"app changeSpeed", {"PORT:I", "SPEED:I"}, Phase::App, &changeSpeed, "2 150",

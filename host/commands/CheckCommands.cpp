@@ -316,6 +316,40 @@ bool keepAlive(HostApp&, const ScenarioCommand& command, std::string& failure) {
     return false;
 }
 
+// The code a speed message carries, from the signed value the robot decoded (code above 100 is
+// forward: value + 100; else -value).
+int codeOf(int value) { return value > 0 ? value + 100 : -value; }
+
+bool speedCode(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (!robotPlugged(app, failure)) return false;
+    const int channel = CommandSupport::whole(command.args[1]);
+    const int code = CommandSupport::whole(command.args[2]);
+    std::string seen;
+    for (const auto& [seenChannel, seenValue] : app.robotSpeeds()) {
+        if (seenChannel == channel && codeOf(seenValue) == code) return true;
+        if (seenChannel == channel) seen += (seen.empty() ? "" : ", ") + std::to_string(codeOf(seenValue));
+    }
+    failure = "the robot received no speed code " + command.args[2] + " on channel " + command.args[1] +
+              " (codes received there: " + (seen.empty() ? "none" : seen) + ")";
+    return false;
+}
+
+bool lastSpeed(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    if (!robotPlugged(app, failure)) return false;
+    const sim::SimSpeed* latest = app.robot()->controller().latestSpeed(CommandSupport::whole(command.args[1]));
+    if (latest && latest->code == CommandSupport::whole(command.args[2])) return true;
+    failure = "the newest speed code on channel " + command.args[1] + " is " +
+              (latest ? std::to_string(latest->code) : std::string("none")) + ", not " + command.args[2];
+    return false;
+}
+
+bool queueAtMost(HostApp&, const ScenarioCommand& command, std::string& failure) {
+    const size_t queued = BlueDataManager::getInstance()->getQueueSize();
+    if (queued <= static_cast<size_t>(CommandSupport::whole(command.args[1]))) return true;
+    failure = "the send queue holds " + std::to_string(queued) + " messages";
+    return false;
+}
+
 bool program(HostApp&, const ScenarioCommand& command, std::string& failure) {
     const bool running = ProgramControl::isRunning();
     if (running == (command.args[1] == "running")) return true;
@@ -425,6 +459,13 @@ std::vector<CommandSpec> CheckCommands::table() {
         {"expect module", {"ID:C", "COLOUR:C", "?VERSION:V4"}, Phase::App, &module, "1 3 1.0.0.0",
          "the app lists a module of that id with that colour (and that version)"},
         {"expect keepalive", {"STATE:on|off"}, Phase::App, &keepAlive, "on", "the link's keep-alive is on (or off)"},
+        {"expect speed-code", {"CHANNEL:C", "CODE:C"}, Phase::App, &speedCode, "2 60",
+         "the simulated robot received a speed message for CHANNEL with CODE as carried (the joystick's: 20 the "
+         "centre, 21 to 100 up, 121 to 200 down)"},
+        {"expect last-speed", {"CHANNEL:C", "CODE:C"}, Phase::App, &lastSpeed, "0 0",
+         "the newest speed message the simulated robot received for CHANNEL carries CODE"},
+        {"expect queue-at-most", {"N:C"}, Phase::App, &queueAtMost, "3",
+         "the app's send queue to the robot holds N messages or fewer now"},
         {"expect program", {"STATE:running|stopped"}, Phase::App, &program, "running",
          "the canvas program runs (or not)"},
         {"expect guide", {"ID:W"}, Phase::App, &guide, "3",

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "android/standins/SimRadio.h"
+#include "ble/BleData.h"
 #include "ble/BlueDataManager.h"
+#include "ble/ReplyTimeOutType.h"
 #include "core/CommonManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -172,6 +174,25 @@ bool modules(HostApp& app, std::string&) {
     return true;
 }
 
+// The app's send queue to the robot, front first: speed messages by channel and code, other frames
+// by their bytes and the reply they wait for.
+bool queue(HostApp& app, std::string&) {
+    const std::vector<BleData> queued = BlueDataManager::getInstance()->getQueue();
+    app.out() << queued.size() << " queued\n";
+    for (size_t i = 0; i < queued.size(); ++i) {
+        const BleData& record = queued[i];
+        app.out() << "  " << (i + 1) << ". " << sim::SimFrameDump::hex(record.data);
+        if (record.replyType == REPLY_SCRATCH && record.data.size() == 2) {
+            const int high = record.data[0] - 0x80;
+            app.out() << "  speed channel " << high / 8 << " code " << high % 8 * 128 + record.data[1];
+        } else if (record.needReply) {
+            app.out() << "  awaits " << record.replyCode;
+        }
+        app.out() << "\n";
+    }
+    return true;
+}
+
 bool requests(HostApp& app, std::string& failure) {
     if (!app.server()) {
         failure = "the local server is not running";
@@ -319,6 +340,9 @@ std::vector<CommandSpec> DumpCommands::table() {
         {"dump modules", {}, Phase::App, &framed<modules>, "",
          "the modules the app lists: id, type, serial, colours, version; then the controller's version and "
          "serial as the app read them, and whether the keep-alive is on"},
+        {"dump queue", {}, Phase::App, &framed<queue>, "",
+         "the app's send queue to the robot, front first: speed messages as channel and code (a held handle keeps "
+         "one speed per channel there), other frames in hex with the reply they await"},
         {"dump requests", {}, Phase::App, &framed<requests>, "",
          "every request the local server got: the clock time the host saw it, method, path as sent, route, "
          "signature, status and outcome, the form fields with the auth code and the encoded personal fields as "

@@ -60,6 +60,22 @@ bool fileFault(HostApp& app, const ScenarioCommand& command, std::string& failur
     return true;
 }
 
+bool account(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::AppServer* server = serverOf(app, failure);
+    if (!server) return false;
+    server->setAccount(command.args[1], command.args[2]);
+    app.log().add("note", "server account " + command.args[1]);
+    return true;
+}
+
+bool accountRemove(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::AppServer* server = serverOf(app, failure);
+    if (!server) return false;
+    server->removeAccount(command.args[1]);
+    app.log().add("note", "server account " + command.args[1] + " removed");
+    return true;
+}
+
 bool clear(HostApp& app, const ScenarioCommand&, std::string& failure) {
     sim::AppServer* server = serverOf(app, failure);
     if (!server) return false;
@@ -83,6 +99,11 @@ std::vector<CommandSpec> ServerCommands::table() {
         {"server file-fault", {"PATH:W", "FAULT:SF"}, Phase::Setup, &fileFault, "/notice/n1.png status 404",
          "downloads of PATH (`/notice/n1.png`, doubled slashes folded) meet FAULT"},
         {"server clear", {}, Phase::Setup, &clear, "", "the replies and faults set so far are gone"},
+        {"server account", {"UID:W", "UUID:W"}, Phase::Setup, &account, "42 u-42",
+         "the login knows the user id UID and answers its uuid UUID (the data folder's `accounts.json` holds "
+         "\"10001\", the Java stand-in's user, and \"42\"); any user id it does not know is refused (error 2001)"},
+        {"server account-remove", {"UID:W"}, Phase::Setup, &accountRemove, "10001",
+         "the login no longer knows UID"},
     };
 }
 

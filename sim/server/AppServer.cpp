@@ -118,7 +118,28 @@ struct AppServer::Answer {
     }
 };
 
-AppServer::AppServer(Config config) : config_(std::move(config)), data_(config_.dataDir) {}
+AppServer::AppServer(Config config) : config_(std::move(config)), data_(config_.dataDir) {
+    if (auto text = data_.accounts()) accounts_.read(*text);
+}
+
+void AppServer::setAccount(const std::string& userId, const std::string& uuid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_.set(userId, uuid);
+}
+
+void AppServer::removeAccount(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accounts_.remove(userId);
+}
+
+std::optional<AppServer::Answer> AppServer::answerLogin(const RecordedRequest& record) {
+    const std::optional<std::string> userId = decodeField(record.field("user_id"));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!accounts_.inUse()) return std::nullopt;
+    const std::optional<std::string> uuid = userId ? accounts_.uuidOf(*userId) : std::nullopt;
+    if (!uuid) return Answer::json(AccountBook::kUnknownReply, 200, "unknown account");
+    return Answer::json(AccountBook::knownReply(*uuid), 200, "account");
+}
 
 AppServer::~AppServer() { stop(); }
 
@@ -395,6 +416,9 @@ AppServer::Answer AppServer::answerApi(const RecordedRequest& record) {
         return sendFile(*package);
     }
     if (auto stored = data_.reply(con, act)) return Answer::json(withBase(std::move(*stored), baseUrl()), 200, "reply");
+    if (con == "LoginZan" && act == "user_login") {
+        if (auto login = answerLogin(record)) return std::move(*login);
+    }
     if (isKnownAction(con, act)) return Answer::json("{\"error\":0,\"info\":null}", 200, "reply (empty)");
     return Answer::json(errorBody(kErrorUnknownAction), 200, "unknown action");
 }

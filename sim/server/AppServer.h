@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/server/AccountBook.h"
 #include "sim/server/DataFolder.h"
 #include "sim/server/RecordedRequest.h"
 #include "sim/server/RequestLog.h"
@@ -71,6 +72,10 @@ public:
     void setFile(const std::string& urlPath, std::string bytes);
     // The replies, faults, packages and files set in code are gone.
     void clearOverrides();
+    // The accounts the login answers by (see AccountBook): the data folder's "accounts.json",
+    // changed here. A reply set in code or a reply file for the login still wins.
+    void setAccount(const std::string& userId, const std::string& uuid);
+    void removeAccount(const std::string& userId);
 
     std::vector<RecordedRequest> requests() const { return log_.snapshot(); }
     // The requests from the `first`th on (0 for all), for readers that follow the record.
@@ -98,6 +103,7 @@ private:
     Answer answerNormally(const httplib::Request& req, const RecordedRequest& record,
                           const std::optional<std::string>& folded);
     Answer answerApi(const RecordedRequest& record);
+    std::optional<Answer> answerLogin(const RecordedRequest& record);
     Answer answerFile(const std::string& urlPath);
     Answer sendFile(const std::filesystem::path& path);
     Answer sendBytes(const std::string& bytes, const std::string& name, std::string outcome);
@@ -120,6 +126,7 @@ private:
     std::map<int, std::string> packages_;
     std::map<std::string, std::string> files_;   // by folded URL path
     std::optional<ServerFault> globalFault_;
+    AccountBook accounts_;
 
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

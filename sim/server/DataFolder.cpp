@@ -64,9 +64,8 @@ std::optional<fs::path> DataFolder::inside(const fs::path& folder, const fs::pat
     return target;
 }
 
-std::optional<std::string> DataFolder::reply(const std::string& con, const std::string& act) const {
-    if (!isPlainName(con) || !isPlainName(act)) return std::nullopt;
-    const auto path = inside("replies", con + "_" + act + ".json");
+std::optional<std::string> DataFolder::text(const fs::path& folder, const fs::path& relative) const {
+    const auto path = inside(folder, relative);
     if (!path) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -74,6 +73,13 @@ std::optional<std::string> DataFolder::reply(const std::string& con, const std::
     text << in.rdbuf();
     return text.str();
 }
+
+std::optional<std::string> DataFolder::reply(const std::string& con, const std::string& act) const {
+    if (!isPlainName(con) || !isPlainName(act)) return std::nullopt;
+    return text("replies", con + "_" + act + ".json");
+}
+
+std::optional<std::string> DataFolder::accounts() const { return text(".", "accounts.json"); }
 
 std::optional<fs::path> DataFolder::file(const std::string& urlPath) const {
     const auto folded = foldPath(urlPath);

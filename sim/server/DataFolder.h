@@ -10,6 +10,7 @@ namespace sim {
 //   replies/<con>_<act>.json   the reply body for a signed API request
 //   files/<path>               downloads, addressed by URL path
 //   packages/<id>.zip          course packages, answered to CourseDownload/downloads
+//   accounts.json              the accounts the login knows
 // Nothing outside the folder is ever read.
 class DataFolder {
 public:
@@ -22,6 +23,8 @@ public:
     std::optional<std::string> reply(const std::string& con, const std::string& act) const;
     // The file a URL path names under files/; nothing for a missing file or an escaping path.
     std::optional<std::filesystem::path> file(const std::string& urlPath) const;
+    // The text of "accounts.json" (user ids to uuids), when the folder has one.
+    std::optional<std::string> accounts() const;
     // The package of a course id given as decimal digits.
     std::optional<std::filesystem::path> package(const std::string& courseId) const;
 
@@ -31,6 +34,8 @@ public:
 private:
     std::optional<std::filesystem::path> inside(const std::filesystem::path& folder,
                                                 const std::filesystem::path& relative) const;
+    // The whole text of a file inside the folder.
+    std::optional<std::string> text(const std::filesystem::path& folder, const std::filesystem::path& relative) const;
 
     std::filesystem::path root_;
 };

@@ -48,7 +48,14 @@ std::vector<BleData> BlueDataManager::getQueue() const {
     return out;
 }
 
-void BlueDataManager::enqueue(BleData record) {
+BlueDataManager::Entry* BlueDataManager::queued(uint64_t serial) {
+    // Entries leave only from the front, so the queue holds consecutive serials.
+    if (queue.empty() || serial < queue.front().serial) return nullptr;
+    const uint64_t index = serial - queue.front().serial;
+    return index < queue.size() ? &queue[index] : nullptr;
+}
+
+void BlueDataManager::enqueue(BleData record, int speedChannel) {
     // A lone keep-alive gives way to any other message, reply wait and all.
     if (queue.size() == 1 && queue.front().record.replyType == REPLY_CHECK_BLE) {
         timeOut = 0.0f;
@@ -57,7 +64,7 @@ void BlueDataManager::enqueue(BleData record) {
         replyCode = 0;
     }
     sendDelay = record.delay;
-    queue.push_back(Entry{nextSerial_++, std::move(record)});
+    queue.push_back(Entry{nextSerial_++, std::move(record), speedChannel});
 }
 
 void BlueDataManager::addFrame(unsigned char target, unsigned char subject, unsigned char group,
@@ -122,6 +129,14 @@ void BlueDataManager::checkBleConnect() { addFrame(0, 0, 2, 13, {}, 3, 2.0f, kKe
 
 void BlueDataManager::sendScrathData(int channel, int value) {
     const auto bytes = BlueDataTool::getChar(channel, value);
+    const bool coalesces = value != 0 && channel >= 0 && channel < kSpeedChannels;
+    if (coalesces && speedMark_[channel] > stopMark_) {
+        if (Entry* standing = queued(speedMark_[channel] - 1)) {
+            standing->record.data.assign(bytes.begin(), bytes.end());
+            sendDelay = 0.0f;
+            return;
+        }
+    }
     BleData record;
     record.data.assign(bytes.begin(), bytes.end());
     record.len = 2;
@@ -131,7 +146,13 @@ void BlueDataManager::sendScrathData(int channel, int value) {
     record.replyCode = 0;
     record.needReply = false;
     record.replyType = REPLY_SCRATCH;
-    enqueue(std::move(record));
+    enqueue(std::move(record), coalesces ? channel : -1);
+    const uint64_t mark = queue.back().serial + 1;
+    if (coalesces) {
+        speedMark_[channel] = mark;
+    } else if (value == 0) {
+        stopMark_ = mark;
+    }
 }
 
 void BlueDataManager::update(float dt) {
@@ -168,6 +189,9 @@ void BlueDataManager::sendStep() {
     // bytes before any of them runs.
     const Entry& front = queue.front();
     const uint64_t serial = front.serial;
+    // A speed on its way out is no longer there to be replaced: one asked for meanwhile (by a
+    // listener of the write) queues behind it.
+    if (front.speedChannel >= 0 && speedMark_[front.speedChannel] == serial + 1) speedMark_[front.speedChannel] = 0;
     const int count = std::min<int>(front.record.len, static_cast<int>(front.record.data.size()));
     BlueService::getInstance()->sendBytes(front.record.data.data(), count);
     // Whoever replaced the record during the write has set the queue's state; otherwise it is
@@ -289,4 +313,8 @@ void BlueDataManager::stopCheckBlueOff() {
     replyCode = 0;
 }
 
-void BlueDataManager::clearQueue() { queue.clear(); }
+void BlueDataManager::clearQueue() {
+    queue.clear();
+    speedMark_.fill(0);
+    stopMark_ = 0;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -37,7 +38,10 @@ public:
     void resetDevice(int id);
     void checkDeviceOff(int id);
     void checkBleConnect();
-    // The two-byte raw speed message for `channel`.
+    // The two-byte raw speed message for `channel`. A speed other than 0 takes the place of the
+    // channel's queued one, where it stands, unless a stop (0 on any channel) is queued behind
+    // that one; a stop is always appended. So held handles keep at most one speed each in the
+    // queue and stops go out in the order they were asked for.
     void sendScrathData(int channel, int value);
 
     // A received frame of `size` bytes (frame[size] may be read by nobody).
@@ -53,14 +57,20 @@ public:
     std::vector<BleData> getQueue() const;
 
 private:
+    // Speed channels that fit the message's first byte; only these coalesce.
+    static constexpr int kSpeedChannels = 16;
+
     struct Entry {
         uint64_t serial;  // tells whether the front is still the record being written
         BleData record;
+        int speedChannel = -1;  // a non-zero speed's channel, else -1
     };
 
     BlueDataManager();
 
-    void enqueue(BleData record);
+    void enqueue(BleData record, int speedChannel = -1);
+    // The queued entry of that serial, or null once it has left the queue.
+    Entry* queued(uint64_t serial);
     void addFrame(unsigned char target, unsigned char subject, unsigned char group, unsigned char command,
                   const std::vector<unsigned char>& payload, int32_t retry, float delay, int32_t replyCode,
                   int32_t replyType);
@@ -79,4 +89,8 @@ private:
     int32_t replyCode = 0;
     std::deque<Entry> queue;
     uint64_t nextSerial_ = 0;
+    // Serial + 1 of each channel's queued non-zero speed and of the newest queued stop; 0 for
+    // none. Serials grow along the queue, so "a stop behind it" is a comparison.
+    std::array<uint64_t, kSpeedChannels> speedMark_{};
+    uint64_t stopMark_ = 0;
 };

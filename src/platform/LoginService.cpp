@@ -92,8 +92,9 @@ void LoginService::serverResult(int code) {
         callback(-1);
         return;
     }
-    fetchAvatarIfMissing();
+    // Stored first: whatever reports the avatar's download then knows the user's data as personal.
     saveUserInfo();
+    fetchAvatarIfMissing();
     callback(0);
 }
 

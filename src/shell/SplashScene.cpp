@@ -13,6 +13,8 @@
 #include "net/KelHttpClient.h"
 #include "platform/DataTolstatService.h"
 #include "platform/LoginService.h"
+#include "shell/LoginScene.h"
+#include "shell/MainMenuScene.h"
 
 bool SplashScene::init() {
     engine::Scene::init();
@@ -66,10 +68,27 @@ void SplashScene::gameInit(bool first) {
     if (auto client = KelHttpClient::create()) client->checkVersion();
     if (auto client = KelHttpClient::create()) client->getNotice();
 
-    const std::string uuid = LoginService::getInstance()->getUserUuid();
-    // The home scene (stored user) or the login scene (none) is built here and handed over, as
-    // the first scene when `first`, else replacing the splash; the home scene comes before the
-    // login refresh, which it never waits for.
-    if (!uuid.empty()) LoginService::getInstance()->updateTime();
-    (void)first;
+    // A stored user goes home, and the server login is refreshed only once the home is built (it
+    // never waits for it); else the login scene. A home that cannot be built gives the login
+    // scene; without either the splash stays, since a failed scene must not be handed over.
+    engine::Scene* next = nullptr;
+    if (!LoginService::getInstance()->getUserUuid().empty()) {
+        next = MainMenuScene::build();
+        if (next) {
+            LoginService::getInstance()->updateTime();
+        } else {
+            engine::log("SplashScene::gameInit: the home scene cannot be built; the login scene instead");
+        }
+    }
+    if (!next) next = LoginScene::build();
+    if (!next) {
+        engine::log("SplashScene::gameInit: the login scene cannot be built; the splash stays");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    if (first) {
+        director->runWithScene(next);
+    } else {
+        director->replaceScene(next);
+    }
 }

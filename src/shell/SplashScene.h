@@ -17,8 +17,8 @@ public:
     void onEnter() override;
 
     // The start-up continuation: search paths, work folders, what kills left half done, the
-    // course store, then the next scene (as the first scene when `first`, else replacing the
-    // running one).
+    // course store, the version check and the notice request, then the home scene (a stored user)
+    // or the login scene, as the first scene when `first`, else replacing the running one.
     static void gameInit(bool first);
 
     // The folders under the writable path that start-up makes sure of, in order.

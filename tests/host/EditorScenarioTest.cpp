@@ -42,7 +42,7 @@ TEST_F(EditorScenarioTest, EveryEditorOnceWithItsChoiceInTheBlockAndTheFile) {
                              "] param 10 vacancy_input title \"3\" tag -1\n",
                              "] param 2 FileNode_2 title \"Tilt left\" tag 2\n",
                              "] param 3 FileNode_2 title \"Cow\" tag -1 colour 10\n",
-                             "] param 4 FileNode_2 title \"speed\" tag 1700000004\n",
+                             "] param 4 FileNode_2 title \"speed\" tag 1700000008\n",
                              "] param 7 FileNode_1 title \"left\" tag 2\n", "] param 6 FileNode_1 title \"40\" tag -1\n",
                              "] param 8 FileNode_list title \">=\" tag 2\n", "] editor CourseBookShow opened\n",
                              "] editor ui_proVolumeSelector closed\n"}) {
@@ -61,8 +61,8 @@ TEST_F(EditorScenarioTest, EveryEditorOnceWithItsChoiceInTheBlockAndTheFile) {
     }
     EXPECT_EQ(count, 2u);
     // The confirm button lets its touch go on to the row beneath, which the block then takes.
-    EXPECT_TRUE(printed("] param 4 FileNode_2 title \"fast\" tag 1700000004\n"));
-    EXPECT_TRUE(printed("{\"Index\":12,\"FileNode_2\":\"1700000004\",\"Text\":\"fast\"}"));
+    EXPECT_TRUE(printed("] param 4 FileNode_2 title \"fast\" tag 1700000008\n"));
+    EXPECT_TRUE(printed("{\"Index\":12,\"FileNode_2\":\"1700000008\",\"Text\":\"fast\"}"));
     for (const char* shot : {"canvas", "colour", "slider", "keypad", "direction", "sound", "variable-add", "variable",
                              "voice", "loudness", "picker", "handbook"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(shots_ + "editors/" + shot + ".png")) << shot;

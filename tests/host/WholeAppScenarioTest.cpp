@@ -370,13 +370,13 @@ TEST_F(WholeAppScenarioTest, ThePopUpsAndWidgetsOpenAsTheirCallersOpenThem) {
         "tap icon\n"
         "expect browser notice/page1.html\n"
         "open web plain http://127.0.0.1:18084/HelpCenter/zan_user_agreement?language=en Terms\n"
-        "expect text title Terms\n"
+        "expect text @WebProp/title Terms\n"
         "web fail\n"
         "frames 1\n"
         "expect dialog Network error\n"
         "answer ok\n"
         "tap return\n"
-        "expect no-node WebPropLayer\n"
+        "expect no-node WebPropLayer#2\n"
         "open keypad 3 4\n"
         "wait 1\n"
         "tap key1\ntap key2\ntap keyDot\ntap key5\ntap key6\ntap keyClose\n"
@@ -471,20 +471,25 @@ TEST_F(WholeAppScenarioTest, WhileATransferIsInFlightFramesFollowTheWallClock) {
 // The trace is what people paste into bug reports: a whole demo run with a signed-in user shows
 // neither the signing suffix nor the user's personal fields.
 TEST_F(WholeAppScenarioTest, AWholeDemoTraceKeepsTheSigningSuffixAndTheStoredUserOut) {
-    std::ifstream in(std::string(ORRIN_RES_DIR) + "/scenarios/demo.txt");
-    std::string demo;
-    for (std::string line; std::getline(in, line);) {
-        // With a user stored the app logs in again at start-up.
-        if (line.rfind("expect no-request LoginZan_user_login", 0) != 0) demo += line + "\n";
-    }
     // The picture's address is refused at once: nothing leaves the machine.
     const std::vector<std::string> personal = {"user-4242", "u-7f3a-91c2-secret", "AdaLovelace",
                                                "http://127.0.0.1:1/pics/ada-4242.png"};
-    const std::string user = "store uid " + personal[0] + "\nstore uuid " + personal[1] + "\nstore uname " + personal[2] +
-                             "\nstore upic " + personal[3] + "\nstore utype 4\n";
+    std::ifstream in(std::string(ORRIN_RES_DIR) + "/scenarios/demo.txt");
+    std::string demo;
+    for (std::string line; std::getline(in, line);) {
+        // The demo's accepted sign-in is this user's.
+        if (line == "set login-uid 10001") {
+            line = "set login-uid " + personal[0] + "\nset login-name " + personal[2] + "\nset login-picture " +
+                   personal[3];
+        }
+        if (line == "expect store uuid u-123") line = "expect store uuid " + personal[1];
+        // Pictures add nothing to the trace.
+        if (line.rfind("shot ", 0) == 0) continue;
+        demo += line + "\n";
+    }
     start(true, testing_support::TempFolder::make("orrin-trace-shots"));
-    EXPECT_EQ(run(user + demo + "dump store\ndump events\n"), 0) << out.str();
-    std::filesystem::remove_all(shots);
+    app->server()->setAccount(personal[0], personal[1]);
+    EXPECT_EQ(run(demo + "dump store\ndump events\n"), 0) << out.str();    std::filesystem::remove_all(shots);
     EXPECT_TRUE(printed("request POST LoginZan_user_login"));
     const std::string trace = out.str();
     const std::string suffix = AppSettings::getInstance()->getSigningSuffix();
@@ -508,6 +513,7 @@ TEST_F(WholeAppScenarioTest, AProgramFileDrivesTheMotorOfItsColour) {
         "robot module 17091 3\n"
         "robot module 21030 5 2\n"
         "launch\n"
+        "wait 3.5\n"
         "robot connect\n"
         "wait 1\n"
         "expect event deviceConnected\n"
@@ -557,3 +563,80 @@ TEST_F(WholeAppScenarioTest, AProgramThatCannotBeLoadedFails) {
 }
 
 }  // namespace
+
+TEST_F(WholeAppScenarioTest, TheShellFromSignInToTheJoystickAndBackToTheLoginScene) {
+    start(true);
+    const std::string scenario =
+        "robot module 17091 3\n"
+        "robot module 17091 7\n"
+        "server account 55 u-55\n"
+        "set login-uid 55\n"
+        "store mainGuide true\n"
+        "store joystickGuide true\n"
+        "launch\n"
+        "wait 3.5\n"
+        "web finish\n"
+        "tap ok\n"
+        "tap return\n"
+        "answer ok\n"
+        "tap tol\n"
+        "until 2 scene MainMenuScene\n"
+        "expect store uuid u-55\n"
+        "until 8 wheel joystick\n"
+        "tap close\n"
+        "wait 1.2\n"
+        "wheel left\n"
+        "expect wheel programming\n"
+        "wheel right\n"
+        "robot connect\n"
+        "wait 0.5\n"
+        "app listModules\n"
+        "wheel open\n"
+        "expect handles 2\n"
+        "expect handle 2 7\n"
+        "joystick press 2 3\n"
+        "joystick move -160 3\n"
+        "wait 0.5\n"
+        "expect queue-at-most 1\n"
+        "dump queue\n"
+        "expect last-speed 7 200\n"
+        "joystick release 3\n"
+        "frames 6\n"
+        "expect speed-code 7 200\n"
+        "expect last-speed 0 0\n"
+        "server account-remove 55\n"
+        "app logout\n"
+        "frames 2\n"
+        "expect scene LoginScene\n"
+        "expect store uuid \"\"\n"
+        "web finish\n"
+        "tap ok\n"
+        "tap return\n"
+        "answer ok\n"
+        "tap tol\n"
+        "until 2 dialog Sign-in failed\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    for (const char* line : {"] wheel intro ended\n", "] wheel on top: joystick\n", "] wheel on top: programming\n",
+                             "] wheel opened: joystick\n", "] screen joystick opened\n", "] screen joystick closed\n",
+                             "] note server account 55 removed\n", "  1. B9 48  speed channel 7 code 200\n"}) {
+        EXPECT_TRUE(printed(line)) << line;
+    }
+}
+
+TEST_F(WholeAppScenarioTest, ShellCommandsSayWhyTheyCannotAct) {
+    start(true);
+    const std::pair<const char*, const char*> cases[] = {
+        {"launch\nwheel left\n", "wheel: the running scene is not the home scene"},
+        {"launch\njoystick press 1\n", "joystick press: no joystick is open"},
+        {"launch\njoystick move 40 2\n", "joystick move: finger 2 is not down"},
+        {"store uuid u-123\nstore mainGuide true\nlaunch\nwait 3.2\nexpect wheel courses\n",
+         "the wheel shows programming on top (still busy)"},
+        {"launch\nexpect last-speed 3 60\n", "the newest speed code on channel 3 is none, not 60"},
+    };
+    for (const auto& [scenario, reason] : cases) {
+        out.str("");
+        start(true);
+        EXPECT_EQ(run(scenario), 1) << scenario;
+        EXPECT_TRUE(printed(reason)) << scenario << out.str();
+    }
+}

@@ -534,8 +534,10 @@ TEST_F(SimControllerTest, ExtensionTakesFramesTheControllerDoesNotKnow) {
 TEST_F(SimControllerTest, ABoundedRecordKeepsTheNewestAndCountsEveryWrite) {
     connect();
     robot.setRecordLimit(4);
-    for (int i = 0; i < 20; ++i) {
-        const uint8_t speed[] = {0x91, static_cast<uint8_t>(i)};
+    const uint8_t first[] = {0x88, 40};  // channel 1, code 40
+    ASSERT_TRUE(robot.write(first, sizeof first));
+    for (int i = 0; i < 19; ++i) {
+        const uint8_t speed[] = {0x91, static_cast<uint8_t>(i + 1)};
         ASSERT_TRUE(robot.write(speed, sizeof speed));
     }
     EXPECT_EQ(robot.receivedTotal(), 20u);
@@ -545,7 +547,15 @@ TEST_F(SimControllerTest, ABoundedRecordKeepsTheNewestAndCountsEveryWrite) {
     EXPECT_LE(robot.speeds().size(), 8u);
     EXPECT_EQ(robot.received().back().request, sim::SimRequest::Speed);
     EXPECT_EQ(robot.speeds().back().code, robot.received().back().speed.code);
+    // The newest speed of each channel outlives the bounded record, until the records are cleared.
+    ASSERT_NE(robot.latestSpeed(1), nullptr);
+    EXPECT_EQ(robot.latestSpeed(1)->code, 40);
+    ASSERT_NE(robot.latestSpeed(2), nullptr);
+    EXPECT_EQ(robot.latestSpeed(2)->code, 128 + 19);
+    EXPECT_EQ(robot.latestSpeed(0), nullptr);
+    EXPECT_EQ(robot.latestSpeed(16), nullptr);
     robot.clearRecords();
     EXPECT_TRUE(robot.received().empty());
+    EXPECT_EQ(robot.latestSpeed(2), nullptr);
     EXPECT_EQ(robot.receivedTotal(), 20u);
 }

@@ -512,3 +512,28 @@ TEST(AppServerDemo, ShippedDataFolderAnswersEveryRequestAndServesWhatItNames) {
     }
     EXPECT_TRUE(served("/avatar/42.png"));
 }
+
+TEST_F(AppServerTest, TheLoginAnswersByTheAccountsOnceThereAreAny) {
+    // The folder's reply file wins over the accounts, so this server's login first answers by it.
+    fs::remove(data_ / "replies/LoginZan_user_login.json");
+    const std::string encoded = "NADBIC!D";  // the app's encoding of a user id
+    const std::string id = server_->decodeField(encoded).value_or("");
+    ASSERT_FALSE(id.empty());
+    const std::string login = signedForm("LoginZan", "user_login", {"login_type=4", "user_id=" + encoded});
+    EXPECT_EQ(post("/", login)->body, kEmptySuccess) << "no accounts: the empty success";
+
+    writeFile(data_ / "accounts.json", "{\"" + id + "\": \"u-\\\"9\", \"7\": 7}");
+    server_ = std::make_unique<sim::AppServer>(sim::AppServer::Config{kSuffix, kMarks, data_.string()});
+    ASSERT_TRUE(server_->start());
+    EXPECT_EQ(post("/", login)->body, "{\"error\":0,\"info\":{\"uuid\":\"u-\\\"9\"}}");
+    const std::string other = signedForm("LoginZan", "user_login", {"login_type=4", "user_id=xyz"});
+    EXPECT_EQ(post("/", other)->body, errorReply(2001));
+    EXPECT_EQ(post("/", signedForm("LoginZan", "user_login", {}))->body, errorReply(2001)) << "no user id";
+
+    server_->removeAccount(id);
+    EXPECT_EQ(post("/", login)->body, errorReply(2001));
+    server_->setAccount(id, "u-42");
+    EXPECT_EQ(post("/", login)->body, "{\"error\":0,\"info\":{\"uuid\":\"u-42\"}}");
+    server_->setReply("LoginZan", "user_login", "{\"error\":5}");
+    EXPECT_EQ(post("/", login)->body, "{\"error\":5}") << "a reply set in code wins";
+}

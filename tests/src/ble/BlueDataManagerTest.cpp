@@ -6,6 +6,7 @@
 
 #include "android/JavaLayer.h"
 #include "android/NativeMethods.h"
+#include "ble/BleData.h"
 #include "ble/BlueDataManager.h"
 #include "ble/BlueService.h"
 #include "ble/ReplyTimeOutType.h"
@@ -429,6 +430,72 @@ TEST_F(BlueDataManagerTest, AListenerThatEmptiesTheQueueDuringTheWriteWins) {
     EXPECT_FALSE(queue()->getNeedReply());
     rig.frames(40);
     EXPECT_TRUE(rig.eventsNamed("timeOut").empty());
+}
+
+
+// The queue as "channel:code" for speed messages and "frame" for the others, front first.
+std::vector<std::string> queued() {
+    std::vector<std::string> out;
+    for (const BleData& record : queue()->getQueue()) {
+        if (record.replyType != REPLY_SCRATCH) {
+            out.push_back("frame");
+            continue;
+        }
+        const int high = record.data[0] - 0x80;
+        out.push_back(std::to_string(high / 8) + ":" + std::to_string(high % 8 * 128 + record.data[1]));
+    }
+    return out;
+}
+
+struct CoalesceCase {
+    const char* name;
+    std::vector<std::pair<int, int>> speeds;  // channel, code; channel -1 queues a module query
+    std::vector<std::string> queue;
+};
+
+TEST_F(BlueDataManagerTest, ASpeedTakesThePlaceOfItsChannelsQueuedSpeedUnlessAStopIsBehindIt) {
+    const CoalesceCase cases[] = {
+        {"same channel", {{2, 150}, {2, 160}}, {"2:160"}},
+        {"where it stands", {{2, 150}, {3, 150}, {2, 121}}, {"2:121", "3:150"}},
+        {"a stop behind it", {{2, 150}, {0, 0}, {2, 160}}, {"2:150", "0:0", "2:160"}},
+        {"then behind the stop", {{2, 150}, {0, 0}, {2, 160}, {2, 170}}, {"2:150", "0:0", "2:170"}},
+        {"a stop on any channel", {{2, 150}, {5, 0}, {2, 160}}, {"2:150", "5:0", "2:160"}},
+        {"stops are never replaced", {{0, 0}, {0, 0}, {0, 0}}, {"0:0", "0:0", "0:0"}},
+        {"a stop of its own channel", {{4, 60}, {4, 0}, {4, 70}}, {"4:60", "4:0", "4:70"}},
+        {"other messages do not block", {{2, 150}, {-1, 0}, {2, 160}}, {"2:160", "frame"}},
+    };
+    for (const CoalesceCase& c : cases) {
+        queue()->stopCheckBlueOff();
+        for (const auto& [channel, code] : c.speeds) {
+            if (channel < 0) {
+                queue()->query();
+            } else {
+                queue()->sendScrathData(channel, code);
+            }
+        }
+        EXPECT_EQ(queued(), c.queue) << c.name;
+        EXPECT_FLOAT_EQ(queue()->getSendDelay(), 0.0f) << c.name;
+    }
+}
+
+TEST_F(BlueDataManagerTest, ASpeedAfterTheQueuedOneWasWrittenIsQueuedAnew) {
+    rig.linkUp();
+    queue()->sendScrathData(2, 150);
+    rig.frames(1);
+    ASSERT_EQ(rig.writes().size(), 1u);
+    queue()->sendScrathData(2, 160);
+    EXPECT_EQ(queued(), std::vector<std::string>{"2:160"});
+
+    // A listener of the write that asks for the channel's next speed does not lose it.
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    bool asked = false;
+    auto* listener = dispatcher->addCustomEventListener("sendData", [&asked](engine::EventCustom*) {
+        if (!asked) BlueDataManager::getInstance()->sendScrathData(2, 170);
+        asked = true;
+    });
+    rig.frames(2);
+    dispatcher->removeEventListener(listener);
+    EXPECT_EQ(rig.writes(), (std::vector<std::vector<uint8_t>>{{0x91, 0x16}, {0x91, 0x20}, {0x91, 0x2a}}));
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST_F(MotorActorTest, EveryModuleOfTheColourGetsOneMessage) {
     ElementNormal* b = motor(3, "50");
     ElementNormal* next = below(b, wait("9"));
     b->getActor()->runProActor();
-    EXPECT_EQ(queuedSpeeds(), (std::vector<Speed>{{3, 150}, {3, 150}}));
+    // One message per module of the colour, and the queue keeps one speed per channel.
+    EXPECT_EQ(queuedSpeeds(), (std::vector<Speed>{{3, 150}}));
     // Handed on at once.
     EXPECT_TRUE(next->getIsMyUpdate());
 
@@ -117,9 +118,9 @@ TEST_F(MotorActorTest, StoppingTheProgramSendsTheStopOnChannelZeroOnly) {
     motor(3, "50");
     op()->runElementArr();
     tick();
-    EXPECT_EQ(queuedSpeeds(), (std::vector<Speed>{{3, 150}, {3, 150}}));
+    EXPECT_EQ(queuedSpeeds(), (std::vector<Speed>{{3, 150}}));
     op()->stopElementArr();
-    EXPECT_EQ(queuedSpeeds(), (std::vector<Speed>{{3, 150}, {3, 150}, {0, 0}}));
+    EXPECT_EQ(queuedSpeeds(), (std::vector<Speed>{{3, 150}, {0, 0}}));
 }
 
 TEST_F(MotorActorTest, StoppingWithoutAConnectionSendsNothing) {

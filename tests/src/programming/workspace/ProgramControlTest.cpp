@@ -141,29 +141,29 @@ TEST_F(ProgramRunEndToEndTest, TheRobotReceivesTheSpeedsInTheirTicksAndTheStop) 
     EXPECT_TRUE(ProgramControl::isRunning());
     // 3 s of frames at 1/64 s: the program ends after about 2.2 s.
     const auto got = runFrames(64 * 3);
-    ASSERT_EQ(got.size(), 5u) << sim::SimFrameDump::format(robot().received());
-    // One message per listed module of the block's colour, the colour index as the channel.
-    const std::vector<std::pair<int, int>> expected = {{2, 150}, {2, 150}, {5, 30}, {2, 0}, {2, 0}};
+    ASSERT_EQ(got.size(), 4u) << sim::SimFrameDump::format(robot().received());
+    // The colour index is the channel. Each module of the colour gets its message, and the queue
+    // keeps one speed per channel, so the robot hears the speed once; stops are all sent.
+    const std::vector<std::pair<int, int>> expected = {{2, 150}, {5, 30}, {2, 0}, {2, 0}};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(got[i].channel, expected[i].first) << i;
         EXPECT_EQ(got[i].code, expected[i].second) << i;
     }
-    // The two messages of one block go out on consecutive frames (one write per frame).
-    EXPECT_EQ(got[1].frame, got[0].frame + 1);
-    EXPECT_EQ(got[4].frame, got[3].frame + 1);
+    // The two stops of one block go out on consecutive frames (one write per frame).
+    EXPECT_EQ(got[3].frame, got[2].frame + 1);
     // Each wait takes ten ticks of the 0.1 s update and acts on the eleventh: 64 frames apart at
     // 1/64 s (ticks on frames 7, 13, 20, ... 64, 71 after the first).
-    EXPECT_EQ(got[2].frame, got[0].frame + 64);
-    EXPECT_EQ(got[3].frame, got[2].frame + 64);
+    EXPECT_EQ(got[1].frame, got[0].frame + 64);
+    EXPECT_EQ(got[2].frame, got[1].frame + 64);
     EXPECT_EQ(robot().rejectedWrites(), 0);
 
     // Stopping sends speed code 0 on channel 0.
     ProgramControl::stop();
     EXPECT_FALSE(ProgramControl::isRunning());
     const auto after = runFrames(8);
-    ASSERT_EQ(after.size(), 6u);
-    EXPECT_EQ(after[5].channel, 0);
-    EXPECT_EQ(after[5].code, 0);
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[4].channel, 0);
+    EXPECT_EQ(after[4].code, 0);
 }
 
 TEST_F(ProgramRunEndToEndTest, ALoudnessHatDrivesTheMotorsWhenThePhoneHearsIt) {
