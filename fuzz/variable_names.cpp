@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch ((op >> 1) % 3) {
             case 0: {
                 const std::string file = fileText();
-                const bool accepted = VariableNameRule::accepts(name, editor->getSpec().entryType, before);
+                const bool accepted = VariableNameRule::accepts(name, editor->getSetup().entryType, before);
                 if (editor->addCustomVar(name) != accepted) __builtin_trap();
                 if (!accepted && (!sameEntries(before, table->getVariableData()) || fileText() != file)) __builtin_trap();
                 break;

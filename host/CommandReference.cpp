@@ -54,9 +54,9 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 std::string CommandReference::markdown(CommandFamily family) {
     std::string text = "| command | effect |\n|---|---|\n";
-    for (const CommandSpec& spec : CommandTable::instance().entries()) {
-        if (spec.family != family) continue;
-        text += "| `" + cell(CommandTable::usage(spec)) + "` | " + cell(spec.effect) + " |\n";
+    for (const CommandDef& def : CommandTable::instance().entries()) {
+        if (def.family != family) continue;
+        text += "| `" + cell(CommandTable::usage(def)) + "` | " + cell(def.effect) + " |\n";
     }
     return text;
 }
@@ -80,9 +80,9 @@ bool CommandReference::splice(const std::string& readme, std::string& spliced, s
 
 std::string CommandReference::seeds() {
     std::string text;
-    for (const CommandSpec& spec : CommandTable::instance().entries()) {
-        text += spec.words;
-        if (*spec.example) text += std::string(" ") + spec.example;
+    for (const CommandDef& def : CommandTable::instance().entries()) {
+        text += def.words;
+        if (*def.example) text += std::string(" ") + def.example;
         text += "\n";
     }
     return text;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 

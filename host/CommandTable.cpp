@@ -39,11 +39,11 @@ const CommandTable& CommandTable::instance() {
 }
 
 CommandTable::CommandTable() {
-    const auto add = [this](CommandFamily family, std::vector<CommandSpec> specs) {
-        for (CommandSpec& spec : specs) {
-            spec.family = family;
-            words_.push_back(wordsOf(spec.words));
-            entries_.push_back(std::move(spec));
+    const auto add = [this](CommandFamily family, std::vector<CommandDef> defs) {
+        for (CommandDef& def : defs) {
+            def.family = family;
+            words_.push_back(wordsOf(def.words));
+            entries_.push_back(std::move(def));
         }
     };
     add(CommandFamily::Robot, RobotCommands::table());
@@ -97,8 +97,8 @@ const char* CommandTable::familyName(CommandFamily family) {
     return "";
 }
 
-const CommandSpec* CommandTable::match(const std::vector<std::string>& words) const {
-    const CommandSpec* best = nullptr;
+const CommandDef* CommandTable::match(const std::vector<std::string>& words) const {
+    const CommandDef* best = nullptr;
     size_t bestWords = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const std::vector<std::string>& own = words_[i];
@@ -127,9 +127,9 @@ std::string CommandTable::kindsOf(const std::string& name) const {
     return text;
 }
 
-std::string CommandTable::usage(const CommandSpec& spec) {
-    std::string text = spec.words;
-    for (const char* param : spec.params) {
+std::string CommandTable::usage(const CommandDef& def) {
+    std::string text = def.words;
+    for (const char* param : def.params) {
         std::string word = param;
         const bool optional = word[0] == '?';
         if (optional) word.erase(0, 1);

@@ -6,7 +6,7 @@
 
 namespace host {
 
-struct CommandSpec;
+struct CommandDef;
 
 // One line of a scenario: the command word and its arguments. For commands with kinds ("expect
 // scene", "server fault all") the first argument is the kind. A trailing free text (a value, a
@@ -16,7 +16,7 @@ struct ScenarioCommand {
     std::string name;
     std::vector<std::string> args;
     // The command table's entry the line matched.
-    const CommandSpec* spec = nullptr;
+    const CommandDef* def = nullptr;
     // The check a command waits for (until), parsed as an expect line.
     std::shared_ptr<const ScenarioCommand> check;
 };

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "host/CommandTable.h"
-#include "host/FaultSpec.h"
+#include "host/FaultPlan.h"
 #include "host/HostSettings.h"
 #include "host/NodePath.h"
 
@@ -192,8 +192,8 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
     const std::string& name = tokens[0].text;
     std::vector<std::string> words;
     for (const Token& token : tokens) words.push_back(token.text);
-    const CommandSpec* spec = table.match(words);
-    if (!spec) {
+    const CommandDef* def = table.match(words);
+    if (!def) {
         if (!table.isCommand(name)) {
             error = "unknown command \"" + name + "\"";
         } else if (tokens.size() < 2) {
@@ -204,16 +204,16 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
         return false;
     }
 
-    const std::string what = spec->words;
+    const std::string what = def->words;
     command.name = name;
-    command.spec = spec;
+    command.def = def;
     size_t next = 1;
     if (what.size() > name.size()) {
         const std::string kind = what.substr(name.size() + 1);
         command.args.push_back(kind);
         next += static_cast<size_t>(std::count(kind.begin(), kind.end(), ' ')) + 1;
     }
-    for (const char* pattern : spec->params) {
+    for (const char* pattern : def->params) {
         std::string word = pattern;
         const bool optional = word[0] == '?';
         if (optional) word = word.substr(1);
@@ -266,10 +266,10 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
                                                       command.args.end());
             std::string reason;
             bool good = false;
-            if (type == "RF") good = FaultSpec::robot(faultWords, nullptr, reason);
-            if (type == "SF") good = FaultSpec::server(faultWords, nullptr, reason);
-            if (type == "QF") good = FaultSpec::request(faultWords, nullptr, reason);
-            if (type == "LF") good = FaultSpec::link(faultWords, nullptr, reason);
+            if (type == "RF") good = FaultPlan::robot(faultWords, nullptr, reason);
+            if (type == "SF") good = FaultPlan::server(faultWords, nullptr, reason);
+            if (type == "QF") good = FaultPlan::request(faultWords, nullptr, reason);
+            if (type == "LF") good = FaultPlan::link(faultWords, nullptr, reason);
             if (!good) {
                 error = what + ": " + reason;
                 return false;

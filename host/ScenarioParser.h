@@ -27,8 +27,8 @@ namespace host {
 //   R the rest of the line                X the rest of the line as hex bytes
 //   L the rest of the words, one argument each (one at least)
 //   E the rest of the line as a check (what follows "expect")
-//   RF / SF the rest of the words as a robot / server fault (FaultSpec)
-//   QF / LF the rest of the words as a fault of one kind of request / of the link (FaultSpec)
+//   RF / SF the rest of the words as a robot / server fault (FaultPlan)
+//   QF / LF the rest of the words as a fault of one kind of request / of the link (FaultPlan)
 //   a|b|c one of these words (or just one word)
 class ScenarioParser {
 public:

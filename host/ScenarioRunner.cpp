@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 #include "host/HostApp.h"
 #include "host/PersonalData.h"
 #include "host/ScenarioParser.h"
@@ -24,16 +24,16 @@ int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
                                                     [](const ScenarioCommand& c) { return c.name == "launch"; });
     for (const ScenarioCommand& command : commands) {
         std::string failure;
-        if (!command.spec) {
+        if (!command.def) {
             failure = "unknown command \"" + command.name + "\"";
-        } else if (app_.hasEnded() && command.spec->family != CommandFamily::Checks &&
-                   command.spec->family != CommandFamily::Dumps) {
+        } else if (app_.hasEnded() && command.def->family != CommandFamily::Checks &&
+                   command.def->family != CommandFamily::Dumps) {
             failure = command.name + ": the app has ended";
         } else {
-            if (command.spec->phase != CommandSpec::Phase::Setup) ensureLaunched();
+            if (command.def->phase != CommandDef::Phase::Setup) ensureLaunched();
             // What happened since the last command is logged before what this one does.
             app_.log().poll();
-            const bool ran = command.spec->run(app_, command, failure);
+            const bool ran = command.def->run(app_, command, failure);
             app_.noticeEnd();
             if (ran) {
                 // What the command made the app write to the robot carries its time.

@@ -32,7 +32,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 bool launch(HostApp& app, const ScenarioCommand&, std::string& failure) {
     if (app.launch()) return true;
@@ -307,7 +307,7 @@ bool animationCard(HostApp& app, const ScenarioCommand& command, std::string& fa
 
 }  // namespace
 
-std::vector<CommandSpec> AppCommands::table() {
+std::vector<CommandDef> AppCommands::table() {
     return {
         {"launch", {}, Phase::App, &launch, "",
          "runs the platform start-up hook and the launch callback; a second `launch` is the activity created again "

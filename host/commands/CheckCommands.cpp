@@ -29,7 +29,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 bool scene(HostApp&, const ScenarioCommand& command, std::string& failure) {
     engine::Scene* running = CommandSupport::runningScene();
@@ -410,7 +410,7 @@ bool blocks(HostApp&, const ScenarioCommand& command, std::string& failure) {
 
 }  // namespace
 
-std::vector<CommandSpec> CheckCommands::table() {
+std::vector<CommandDef> CheckCommands::table() {
     return {
         {"expect scene", {"NAME:W"}, Phase::App, &scene, "SplashScene",
          "the running scene's class is NAME: its C++ class name as the compiler gives it (`typeid`, demangled), "

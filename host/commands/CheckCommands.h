@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -10,7 +10,7 @@ namespace host {
 // so `until` can run one frame after frame.
 class CheckCommands {
 public:
-    static std::vector<CommandSpec> table();
+    static std::vector<CommandDef> table();
 };
 
 }  // namespace host

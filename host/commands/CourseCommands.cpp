@@ -38,7 +38,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 // The topmost node of the running scene's children that is a T.
 template <class T>
@@ -347,7 +347,7 @@ const char* const kKinds = "KIND:good|escape|absolute|foreign|no-folder|bad-crc|
 
 }  // namespace
 
-std::vector<CommandSpec> CourseCommands::app() {
+std::vector<CommandDef> CourseCommands::app() {
     return {
         {"app courseMenu", {}, Phase::App, &courseMenu, "",
          "the course menu (`CourseMenu`) as the home wheel's courses item opens it: added to the running scene, the "
@@ -355,7 +355,7 @@ std::vector<CommandSpec> CourseCommands::app() {
     };
 }
 
-std::vector<CommandSpec> CourseCommands::screens() {
+std::vector<CommandDef> CourseCommands::screens() {
     return {
         {"course tile", {"ID:C", "ACTION:down|open"}, Phase::App, &tileTouch, "3 down",
          "the tile of course ID in the topmost course menu: its row brought into view, then a tap on its download "
@@ -367,7 +367,7 @@ std::vector<CommandSpec> CourseCommands::screens() {
     };
 }
 
-std::vector<CommandSpec> CourseCommands::server() {
+std::vector<CommandDef> CourseCommands::server() {
     return {
         {"server catalogue", {"N:C"}, Phase::Setup, &catalogue, "24",
          "the course list answers the data folder's courses followed by N generated ones (ids after the data "
@@ -380,7 +380,7 @@ std::vector<CommandSpec> CourseCommands::server() {
     };
 }
 
-std::vector<CommandSpec> CourseCommands::checks() {
+std::vector<CommandDef> CourseCommands::checks() {
     return {
         {"expect tile", {"ID:C", "STATE:locked|offered|downloading|downloaded", "?BAR:C"}, Phase::App, &expectTile,
          "4 downloading 70",
@@ -389,7 +389,7 @@ std::vector<CommandSpec> CourseCommands::checks() {
     };
 }
 
-std::vector<CommandSpec> CourseCommands::dumps() {
+std::vector<CommandDef> CourseCommands::dumps() {
     return {
         {"dump tiles", {}, Phase::App, &dumpTiles, "",
          "the topmost course menu's tiles in grid order: course, name text, state, the bar while downloading, icon, "

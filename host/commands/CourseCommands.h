@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -11,11 +11,11 @@ namespace host {
 // the file lookups dumped; the local server's generated catalogue and packages.
 class CourseCommands {
 public:
-    static std::vector<CommandSpec> app();
-    static std::vector<CommandSpec> screens();
-    static std::vector<CommandSpec> server();
-    static std::vector<CommandSpec> checks();
-    static std::vector<CommandSpec> dumps();
+    static std::vector<CommandDef> app();
+    static std::vector<CommandDef> screens();
+    static std::vector<CommandDef> server();
+    static std::vector<CommandDef> checks();
+    static std::vector<CommandDef> dumps();
 };
 
 }  // namespace host

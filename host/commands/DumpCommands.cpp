@@ -39,7 +39,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 using Print = bool (*)(HostApp& app, std::string& failure);
 
 // A dump between its two marker lines: "--- dump tree (line 17)" ... "---".
@@ -317,7 +317,7 @@ bool echo(HostApp& app, const ScenarioCommand& command, std::string&) {
 
 }  // namespace
 
-std::vector<CommandSpec> DumpCommands::table() {
+std::vector<CommandDef> DumpCommands::table() {
     return {
         {"dump tree", {}, Phase::App, &framed<tree>, "",
          "the running scene's nodes, one a line, indented by depth: class, \"name\", position, scale (when not 1), a "

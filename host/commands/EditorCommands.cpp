@@ -27,7 +27,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 // Canvas block BLOCK (1-based, list order), or null with the failure.
 ElementUnit* canvasBlock(const std::string& what, const std::string& number, std::string& failure) {
@@ -205,7 +205,7 @@ bool dumpProgram(HostApp& app, const ScenarioCommand& command, std::string&) {
 
 }  // namespace
 
-std::vector<CommandSpec> EditorCommands::app() {
+std::vector<CommandDef> EditorCommands::app() {
     return {
         {"program write", {"FILE:W"}, Phase::App, &programWrite, "saved/mine.json",
          "writes the canvas program's JSON to FILE in the writable folder (relative; folders in it are made), where "
@@ -213,7 +213,7 @@ std::vector<CommandSpec> EditorCommands::app() {
     };
 }
 
-std::vector<CommandSpec> EditorCommands::table() {
+std::vector<CommandDef> EditorCommands::table() {
     return {
         {"param tap", {"BLOCK:C", "NODE:W", "?SECONDS:T"}, Phase::App, &paramTap, "1 FileNode_Color",
          "presses `Button_1` of the parameter widget NODE of canvas block BLOCK (from 1, in the canvas list's order) "
@@ -226,7 +226,7 @@ std::vector<CommandSpec> EditorCommands::table() {
     };
 }
 
-std::vector<CommandSpec> EditorCommands::checks() {
+std::vector<CommandDef> EditorCommands::checks() {
     return {
         {"expect param", {"BLOCK:C", "MEMBER:W", "VALUE:R"}, Phase::App, &expectParam, "1 TextField_1 80",
          "canvas block BLOCK stores VALUE under MEMBER, as the program file would have it (`dump params` lists "
@@ -234,7 +234,7 @@ std::vector<CommandSpec> EditorCommands::checks() {
     };
 }
 
-std::vector<CommandSpec> EditorCommands::dumps() {
+std::vector<CommandDef> EditorCommands::dumps() {
     return {
         {"dump params", {"?BLOCK:C"}, Phase::App, &dumpParams, "1",
          "each canvas block (or block BLOCK), in the canvas list's order: its kind and place, every member the program "

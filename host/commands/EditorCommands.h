@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -12,10 +12,10 @@ namespace host {
 // "editor" and "param" lines (EditorWatch).
 class EditorCommands {
 public:
-    static std::vector<CommandSpec> app();
-    static std::vector<CommandSpec> table();
-    static std::vector<CommandSpec> checks();
-    static std::vector<CommandSpec> dumps();
+    static std::vector<CommandDef> app();
+    static std::vector<CommandDef> table();
+    static std::vector<CommandDef> checks();
+    static std::vector<CommandDef> dumps();
 };
 
 }  // namespace host

@@ -15,7 +15,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 constexpr const char* kTimeline = "hostTimeline";
 constexpr const char* kTimelineClock = "hostTimelineClock";
@@ -184,7 +184,7 @@ bool dumpTimeline(HostApp& app, const ScenarioCommand& command, std::string&) {
 
 }  // namespace
 
-std::vector<CommandSpec> LessonCommands::table() {
+std::vector<CommandDef> LessonCommands::table() {
     return {
         {"lesson timeline", {"FILE:W", "STAGE:I"}, Phase::App, &lessonTimeline, "res/scenarios/timeline/demo.plist 1",
          "opens a course animation timeline (`CourseAction`) on the running scene, replacing one opened before: the "
@@ -198,7 +198,7 @@ std::vector<CommandSpec> LessonCommands::table() {
     };
 }
 
-std::vector<CommandSpec> LessonCommands::dumps() {
+std::vector<CommandDef> LessonCommands::dumps() {
     return {
         {"dump timeline", {}, Phase::App, &dumpTimeline, "",
          "the open timeline: run and all time, the frame's length, the stage's first frame, `paused`, what waits; then each of its "

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
 // The course lessons' pages, opened as the course screens open them, and their input.
 class LessonCommands {
 public:
-    static std::vector<CommandSpec> table();
-    static std::vector<CommandSpec> dumps();
+    static std::vector<CommandDef> table();
+    static std::vector<CommandDef> dumps();
 };
 
 }  // namespace host

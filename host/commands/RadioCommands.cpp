@@ -12,7 +12,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 constexpr int kControllerRssi = -50;
 constexpr int kDeviceRssi = -60;
@@ -83,7 +83,7 @@ bool clear(HostApp& app, const ScenarioCommand& command, std::string& failure) {
 
 }  // namespace
 
-std::vector<CommandSpec> RadioCommands::table() {
+std::vector<CommandDef> RadioCommands::table() {
     return {
         {"radio controller", {"NAME:W", "ADDRESS:W", "?RSSI:I", "?AFTER:T"}, Phase::Setup, &controller,
          "Orrin-RC02 C8:FD:19:4A:00:02 -70 0.5",

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -10,7 +10,7 @@ namespace host {
 // found-device texts. Part of the robot family.
 class RadioCommands {
 public:
-    static std::vector<CommandSpec> table();
+    static std::vector<CommandDef> table();
 };
 
 }  // namespace host

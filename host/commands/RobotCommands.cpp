@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "android/standins/SimRadio.h"
-#include "host/FaultSpec.h"
+#include "host/FaultPlan.h"
 #include "host/HostApp.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
@@ -15,7 +15,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 // "1.0.2.3" into its bytes; the parser has checked the form.
 template <size_t N>
@@ -114,7 +114,7 @@ bool fault(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     const std::vector<std::string> words(command.args.begin() + 1, command.args.end());
-    if (!FaultSpec::robot(words, controller, failure)) {
+    if (!FaultPlan::robot(words, controller, failure)) {
         failure = "robot fault: " + failure;
         return false;
     }
@@ -126,8 +126,8 @@ bool faultOn(HostApp& app, const ScenarioCommand& command, std::string& failure)
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     const std::vector<std::string> words(command.args.begin() + 2, command.args.end());
-    sim::SimRequestFault& fault = controller->faults().onRequest[FaultSpec::requestOf(command.args[1])];
-    if (!FaultSpec::request(words, &fault, failure)) {
+    sim::SimRequestFault& fault = controller->faults().onRequest[FaultPlan::requestOf(command.args[1])];
+    if (!FaultPlan::request(words, &fault, failure)) {
         failure = "robot fault on: " + failure;
         return false;
     }
@@ -139,7 +139,7 @@ bool faultLink(HostApp& app, const ScenarioCommand& command, std::string& failur
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     const std::vector<std::string> words(command.args.begin() + 1, command.args.end());
-    if (!FaultSpec::link(words, &controller->faults(), failure)) {
+    if (!FaultPlan::link(words, &controller->faults(), failure)) {
         failure = "robot fault link: " + failure;
         return false;
     }
@@ -167,7 +167,7 @@ bool moduleFault(HostApp& app, const ScenarioCommand& command, std::string& fail
 
 }  // namespace
 
-std::vector<CommandSpec> RobotCommands::table() {
+std::vector<CommandDef> RobotCommands::table() {
     return {
         {"robot connect", {}, Phase::App, &connect, "",
          "the selected controller's link comes up, as when the phone connects to it"},

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
 // The simulated robot controller: its link, its modules, its identity and its faults.
 class RobotCommands {
 public:
-    static std::vector<CommandSpec> table();
+    static std::vector<CommandDef> table();
 };
 
 }  // namespace host

@@ -28,7 +28,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 uint64_t framesOf(double seconds) { return static_cast<uint64_t>(std::llround(std::max(0.0, seconds) / HostApp::kFrameSeconds)); }
 
@@ -55,7 +55,7 @@ bool until(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     for (uint64_t frame = 0;; ++frame) {
         app.log().poll();
         failure.clear();
-        if (check.spec->run(app, check, failure)) return true;
+        if (check.def->run(app, check, failure)) return true;
         if (frame == limit) break;
         app.stepFrame();
     }
@@ -313,7 +313,7 @@ bool programmingDrag(HostApp& app, const ScenarioCommand& command, std::string& 
 
 }  // namespace
 
-std::vector<CommandSpec> ScreenCommands::table() {
+std::vector<CommandDef> ScreenCommands::table() {
     return {
         {"wait", {"SECONDS:T"}, Phase::App, &wait, "0.5",
          "advances the clock by SECONDS in 1/60 s frames (rounded to the nearest frame), at most a day"},

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -11,7 +11,7 @@ namespace host {
 // own: opening it as its openers do, its run toggle, a drag out of its palette.
 class ScreenCommands {
 public:
-    static std::vector<CommandSpec> table();
+    static std::vector<CommandDef> table();
 };
 
 }  // namespace host

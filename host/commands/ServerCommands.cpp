@@ -1,6 +1,6 @@
 #include "host/commands/ServerCommands.h"
 
-#include "host/FaultSpec.h"
+#include "host/FaultPlan.h"
 #include "host/HostApp.h"
 #include "host/ScenarioCommand.h"
 #include "sim/server/AppServer.h"
@@ -9,7 +9,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 sim::AppServer* serverOf(HostApp& app, std::string& failure) {
     if (!app.server()) failure = "server: the local server is not running";
@@ -19,7 +19,7 @@ sim::AppServer* serverOf(HostApp& app, std::string& failure) {
 // The fault words from `first` on; the parser has checked them.
 bool faultOf(const ScenarioCommand& command, size_t first, sim::ServerFault& fault, std::string& failure) {
     const std::vector<std::string> words(command.args.begin() + static_cast<std::ptrdiff_t>(first), command.args.end());
-    if (FaultSpec::server(words, &fault, failure)) return true;
+    if (FaultPlan::server(words, &fault, failure)) return true;
     failure = "server " + command.args[0] + ": " + failure;
     return false;
 }
@@ -86,7 +86,7 @@ bool clear(HostApp& app, const ScenarioCommand&, std::string& failure) {
 
 }  // namespace
 
-std::vector<CommandSpec> ServerCommands::table() {
+std::vector<CommandDef> ServerCommands::table() {
     return {
         {"server reply", {"CON:W", "ACT:W", "JSON:R"}, Phase::Setup, &reply, "LoginZan user_login {\"error\": 7}",
          "the API action CON/ACT answers JSON (the rest of the line, status 200), over the data folder; `{{base}}` "

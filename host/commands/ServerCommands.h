@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
 // The local app server: replies and faults the scenario sets.
 class ServerCommands {
 public:
-    static std::vector<CommandSpec> table();
+    static std::vector<CommandDef> table();
 };
 
 }  // namespace host

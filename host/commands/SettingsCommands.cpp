@@ -23,7 +23,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 std::string dotted(const VersionCode& v) {
     return std::to_string(v.part1) + "." + std::to_string(v.part2) + "." + std::to_string(v.part3) + "." +
@@ -189,7 +189,7 @@ bool dumpFirmware(HostApp& app, const ScenarioCommand&, std::string& failure) {
 
 }  // namespace
 
-std::vector<CommandSpec> SettingsCommands::table() {
+std::vector<CommandDef> SettingsCommands::table() {
     return {
         {"app settings", {}, Phase::App, &settings, "",
          "the home scene's settings button: the count event `set_btn`, the key sound and the settings screen "
@@ -203,7 +203,7 @@ std::vector<CommandSpec> SettingsCommands::table() {
     };
 }
 
-std::vector<CommandSpec> SettingsCommands::checks() {
+std::vector<CommandDef> SettingsCommands::checks() {
     return {
         {"expect robot-version", {"TARGET:W", "VERSION:V4"}, Phase::App, &robotVersion, "controller 0.2.1.0",
          "the simulated controller (TARGET `controller`) or its module numbered TARGET runs VERSION, as its version "
@@ -219,7 +219,7 @@ std::vector<CommandSpec> SettingsCommands::checks() {
     };
 }
 
-std::vector<CommandSpec> SettingsCommands::dumps() {
+std::vector<CommandDef> SettingsCommands::dumps() {
     return {
         {"dump firmware", {}, Phase::App, &dumpFirmware, "",
          "the simulated controller's side of the firmware update: each target's installed version and where its "

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -11,9 +11,9 @@ namespace host {
 // versions, the versions the app stored, the update screen's percent, the fields of a request.
 class SettingsCommands {
 public:
-    static std::vector<CommandSpec> table();
-    static std::vector<CommandSpec> checks();
-    static std::vector<CommandSpec> dumps();
+    static std::vector<CommandDef> table();
+    static std::vector<CommandDef> checks();
+    static std::vector<CommandDef> dumps();
 };
 
 }  // namespace host

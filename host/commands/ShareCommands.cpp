@@ -25,7 +25,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 engine::Scene* sceneFor(const std::string& what, std::string& failure) {
     engine::Scene* scene = CommandSupport::runningScene();
@@ -185,7 +185,7 @@ bool shareCount(HostApp&, const ScenarioCommand& command, std::string& failure) 
 
 }  // namespace
 
-std::vector<CommandSpec> ShareCommands::table() {
+std::vector<CommandDef> ShareCommands::table() {
     return {
         {"share card", {"COURSE:C"}, Phase::App, &shareCard, "1",
          "the share card (`CourseShare`) of COURSE on the running scene, its info map read as the course menu reads "
@@ -199,7 +199,7 @@ std::vector<CommandSpec> ShareCommands::table() {
     };
 }
 
-std::vector<CommandSpec> ShareCommands::checks() {
+std::vector<CommandDef> ShareCommands::checks() {
     return {
         {"expect drum", {"LIST:P", "VALUE:W"}, Phase::App, &drum, "@AgeChoice/ageList 3",
          "the drum list at LIST has one black row, reading VALUE, and every other row white"},

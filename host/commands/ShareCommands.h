@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -10,8 +10,8 @@ namespace host {
 // checks of what they show and share.
 class ShareCommands {
 public:
-    static std::vector<CommandSpec> table();
-    static std::vector<CommandSpec> checks();
+    static std::vector<CommandDef> table();
+    static std::vector<CommandDef> checks();
 };
 
 }  // namespace host

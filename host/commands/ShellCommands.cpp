@@ -21,7 +21,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 constexpr float kWheelDrag = 300.0f;
 constexpr double kWheelDragSeconds = 0.2;
@@ -170,7 +170,7 @@ bool handle(HostApp&, const ScenarioCommand& command, std::string& failure) {
 
 }  // namespace
 
-std::vector<CommandSpec> ShellCommands::table() {
+std::vector<CommandDef> ShellCommands::table() {
     return {
         {"wheel", {"WAY:left|right"}, Phase::App, &wheel, "left",
          "on the home scene, a finger drags 300 points that way across the wheel (from the middle of the screen) "
@@ -186,7 +186,7 @@ std::vector<CommandSpec> ShellCommands::table() {
     };
 }
 
-std::vector<CommandSpec> ShellCommands::checks() {
+std::vector<CommandDef> ShellCommands::checks() {
     return {
         {"expect wheel", {"ENTRY:programming|joystick|courses"}, Phase::App, &wheelOnTop, "joystick",
          "the home wheel, at rest (its intro and swing over), shows ENTRY on top"},

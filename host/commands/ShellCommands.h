@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -12,8 +12,8 @@ namespace host {
 // "wheel" lines.
 class ShellCommands {
 public:
-    static std::vector<CommandSpec> table();
-    static std::vector<CommandSpec> checks();
+    static std::vector<CommandDef> table();
+    static std::vector<CommandDef> checks();
 };
 
 }  // namespace host

@@ -31,7 +31,7 @@ namespace host {
 
 namespace {
 
-using Phase = CommandSpec::Phase;
+using Phase = CommandDef::Phase;
 
 constexpr const char* kKeypadField = "digitalEdit";
 constexpr const char* kParameterWidget = "hostParameter";
@@ -277,7 +277,7 @@ bool ended(HostApp&, const ScenarioCommand&, std::string& failure) {
 
 }  // namespace
 
-std::vector<CommandSpec> WidgetCommands::table() {
+std::vector<CommandDef> WidgetCommands::table() {
     return {
         {"open web", {"MODE:plain|consent", "URL:W", "?TITLE:R"}, Phase::App, &openWeb,
          "consent http://127.0.0.1:18084/HelpCenter/zan_privacy_statement?language=en",
@@ -319,7 +319,7 @@ std::vector<CommandSpec> WidgetCommands::table() {
     };
 }
 
-std::vector<CommandSpec> WidgetCommands::checks() {
+std::vector<CommandDef> WidgetCommands::checks() {
     return {
         {"expect browser", {"TEXT:R"}, Phase::App, &browser, "notice/page1.html",
          "the phone's browser opened an address with TEXT in it (http and https only: others are refused, a "

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 
 namespace host {
 
@@ -12,8 +12,8 @@ namespace host {
 // sprite's picture, the app's end). What they tell is printed as "web" and "widget" lines.
 class WidgetCommands {
 public:
-    static std::vector<CommandSpec> table();
-    static std::vector<CommandSpec> checks();
+    static std::vector<CommandDef> table();
+    static std::vector<CommandDef> checks();
 };
 
 }  // namespace host

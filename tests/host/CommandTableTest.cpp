@@ -10,7 +10,7 @@
 #include "host/ScenarioParser.h"
 
 using host::CommandReference;
-using host::CommandSpec;
+using host::CommandDef;
 using host::CommandTable;
 using host::ScenarioCommand;
 using host::ScenarioParser;
@@ -26,14 +26,14 @@ std::string readSource(const std::string& relative) {
 
 TEST(CommandTableTest, EveryCommandsExampleParsesToItsOwnEntry) {
     std::set<std::string> usages;
-    for (const CommandSpec& spec : CommandTable::instance().entries()) {
-        const std::string line = std::string(spec.words) + (*spec.example ? std::string(" ") + spec.example : "");
+    for (const CommandDef& def : CommandTable::instance().entries()) {
+        const std::string line = std::string(def.words) + (*def.example ? std::string(" ") + def.example : "");
         ScenarioCommand command;
         std::string error;
         ASSERT_TRUE(ScenarioParser::parseLine(line, 1, command, error)) << line << ": " << error;
-        EXPECT_EQ(command.spec, &spec) << line;
-        EXPECT_NE(spec.run, nullptr) << line;
-        EXPECT_TRUE(usages.insert(CommandTable::usage(spec)).second) << "written twice: " << line;
+        EXPECT_EQ(command.def, &def) << line;
+        EXPECT_NE(def.run, nullptr) << line;
+        EXPECT_TRUE(usages.insert(CommandTable::usage(def)).second) << "written twice: " << line;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/CommandSpec.h"
+#include "host/CommandDef.h"
 #include "host/ScenarioParser.h"
 
 using host::ScenarioCommand;
@@ -96,7 +96,7 @@ TEST(ScenarioParserTest, UntilCarriesItsCheckParsedAsAnExpectLine) {
     ASSERT_NE(command.check, nullptr);
     EXPECT_EQ(command.check->name, "expect");
     EXPECT_EQ(command.check->args, (std::vector<std::string>{"text", "title", "Hello world"}));
-    EXPECT_STREQ(command.check->spec->words, "expect text");
+    EXPECT_STREQ(command.check->def->words, "expect text");
     EXPECT_EQ(command.check->line, 3);
 }
 

@@ -6,7 +6,7 @@
 class VariableEdit : public VariableListEditor {
 public:
     static constexpr const char* kLayout = "csb/programming/proVariableLayer.csb";
-    static const Spec kSpec;
+    static const Setup kSetup;
 
     static VariableEdit* create();
     VariableEdit();

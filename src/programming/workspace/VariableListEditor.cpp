@@ -35,7 +35,7 @@ std::string textOf(const char* key) { return key ? CommonManager::getInstance()-
 
 }  // namespace
 
-VariableListEditor::VariableListEditor(const Spec& spec) : spec_(spec) {}
+VariableListEditor::VariableListEditor(const Setup& setup) : setup_(setup) {}
 VariableListEditor::~VariableListEditor() = default;
 
 ElementDropList* VariableListEditor::getDropListDelegate() const { return dropListDelegate_.get(); }
@@ -62,14 +62,14 @@ int32_t VariableListEditor::newEntryId(const std::vector<VariableData>& table, l
 
 bool VariableListEditor::init() {
     if (!engine::Layer::init() || !EditorLayout::addMask(this)) return false;
-    root_ = EditorLayout::addCentred(this, spec_.layout, kRootName);
+    root_ = EditorLayout::addCentred(this, setup_.layout, kRootName);
     if (!root_) return false;
     nameField_ = dynamic_cast<engine::ui::TextField*>(rootNode("TextField_1"));
     if (nameField_) {
         nameField_->setEnabled(false);
         nameField_->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
-        nameField_->setString(textOf(spec_.openingKey) + spec_.openingSuffix);
-        if (spec_.topPlaceholderKey) nameField_->setPlaceHolder(textOf(spec_.topPlaceholderKey));
+        nameField_->setString(textOf(setup_.openingKey) + setup_.openingSuffix);
+        if (setup_.topPlaceholderKey) nameField_->setPlaceHolder(textOf(setup_.topPlaceholderKey));
     }
     if (auto* add = dynamic_cast<engine::ui::Widget*>(rootNode("Button_1"))) {
         add->addClickEventListener([this](engine::Ref* sender) { onClickAddItem(sender); });
@@ -102,7 +102,7 @@ void VariableListEditor::initList() {
     listView_->removeAllItems();
     rows_.clear();
     for (const VariableData& entry : ProgrammingData::getInstance()->getVariableData()) {
-        if (entry.variableType != spec_.entryType) continue;
+        if (entry.variableType != setup_.entryType) continue;
         engine::Node* node = createVariableNode(entry.variableID, entry.variableName);
         if (!node) continue;
         if (entry.variableID >= kFirstUserId) {
@@ -146,7 +146,7 @@ engine::Node* VariableListEditor::createVariableNode(int32_t id, const std::stri
         field->setEnabled(false);
         field->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
         field->setString(name);
-        if (spec_.rowPlaceholderKey) field->setPlaceHolder(textOf(spec_.rowPlaceholderKey));
+        if (setup_.rowPlaceholderKey) field->setPlaceHolder(textOf(setup_.rowPlaceholderKey));
     }
     const struct {
         const char* name;
@@ -240,8 +240,8 @@ void VariableListEditor::onClickConfirmAdd(engine::Ref*) {
 bool VariableListEditor::addCustomVar(const std::string& name) {
     ProgrammingData* data = ProgrammingData::getInstance();
     const std::vector<VariableData> table = data->getVariableData();
-    if (!VariableNameRule::accepts(name, spec_.entryType, table)) return false;
-    const VariableData entry{newEntryId(table, RequestClock::now()), 0.0f, name, spec_.entryType};
+    if (!VariableNameRule::accepts(name, setup_.entryType, table)) return false;
+    const VariableData entry{newEntryId(table, RequestClock::now()), 0.0f, name, setup_.entryType};
     data->addVariable(entry);
     engine::Node* node = createVariableNode(entry.variableID, entry.variableName);
     if (listView_) listView_->jumpToBottom();

@@ -16,7 +16,7 @@ class Widget;
 class ElementDropList;
 
 // The editor over one type of entries of the variable table: the variable editor (type 0) and
-// the voice-command editor (type 1) are this editor, set apart only by their Spec. It lists the
+// the voice-command editor (type 1) are this editor, set apart only by their Setup. It lists the
 // entries of its type (the built-ins first); a row tap writes the entry's id and name into the
 // block at once; it adds an entry under a name the name rule takes, renames one and deletes one,
 // each saved by the table at once. Modal behind a dim mask; never rebuilds its list once open.
@@ -27,7 +27,7 @@ class ElementDropList;
 class VariableListEditor : public engine::Layer {
 public:
     // What sets the two editors apart.
-    struct Spec {
+    struct Setup {
         const char* layout;
         int32_t entryType;
         // The top field at opening: the text of `openingKey` followed by `openingSuffix`.
@@ -80,14 +80,14 @@ public:
     // of either type has it (never below kFirstUserId), so ids stay unique within a second.
     static int32_t newEntryId(const std::vector<VariableData>& table, long now);
 
-    const Spec& getSpec() const { return spec_; }
+    const Setup& getSetup() const { return setup_; }
     // The rows in list order (widgets of the list view, tagged with the entry's id).
     const std::vector<engine::ui::Widget*>& getRows() const { return rows_; }
     engine::ui::ListView* getListView() const { return listView_; }
     engine::ui::TextField* getNameField() const { return nameField_; }
 
 protected:
-    explicit VariableListEditor(const Spec& spec);
+    explicit VariableListEditor(const Setup& setup);
 
 private:
     // A child of the layout root (the rows have nodes of the same names).
@@ -98,7 +98,7 @@ private:
     // The row's "VariableNode" child named `name`.
     static engine::Node* rowChild(engine::Ref* button, const char* name);
 
-    Spec spec_;
+    Setup setup_;
     engine::WeakPtr<ElementDropList> dropListDelegate_;
     bool inputState_ = false;
     std::vector<engine::ui::Widget*> rows_;

@@ -1,7 +1,7 @@
 #include "programming/workspace/VoiceEditorLayer.h"
 
-const VariableListEditor::Spec VoiceEditorLayer::kSpec = {kLayout, 1, "voiceContent0", "", nullptr, nullptr};
+const VariableListEditor::Setup VoiceEditorLayer::kSetup = {kLayout, 1, "voiceContent0", "", nullptr, nullptr};
 
 VoiceEditorLayer* VoiceEditorLayer::create() { return engine::createObject<VoiceEditorLayer>(); }
 
-VoiceEditorLayer::VoiceEditorLayer() : VariableListEditor(kSpec) {}
+VoiceEditorLayer::VoiceEditorLayer() : VariableListEditor(kSetup) {}

@@ -7,7 +7,7 @@
 class VoiceEditorLayer : public VariableListEditor {
 public:
     static constexpr const char* kLayout = "csb/programming/proVoiceEditorLayer.csb";
-    static const Spec kSpec;
+    static const Setup kSetup;
 
     static VoiceEditorLayer* create();
     VoiceEditorLayer();

@@ -81,7 +81,7 @@ TEST_F(EntryEditorTest, TheTwoEditorsDifferOnlyByTheirTable) {
         SCOPED_TRACE(c.layout);
         VariableListEditor* e = open(c.voice);
         ASSERT_NE(e, nullptr);
-        EXPECT_STREQ(e->getSpec().layout, c.layout);
+        EXPECT_STREQ(e->getSetup().layout, c.layout);
         EXPECT_NE(e->getChildByName("ui_proVariableLayer"), nullptr);
         EXPECT_EQ(e->getNameField()->getString(), c.opening);
         EXPECT_EQ(e->getNameField()->getPlaceHolder(), c.topPlaceholder);

@@ -1,4 +1,4 @@
-#include "host/FaultSpec.h"
+#include "host/FaultPlan.h"
 
 #include <cstdlib>
 
@@ -156,7 +156,7 @@ bool hexOf(const std::vector<std::string>& words, std::vector<uint8_t>& bytes, s
 
 }  // namespace
 
-bool FaultSpec::robot(const std::vector<std::string>& words, sim::SimController* controller, std::string& error) {
+bool FaultPlan::robot(const std::vector<std::string>& words, sim::SimController* controller, std::string& error) {
     const Form* form = formOf(robotForms(), words, error);
     if (!form) return false;
     const std::string kind = form->word;
@@ -186,7 +186,7 @@ bool FaultSpec::robot(const std::vector<std::string>& words, sim::SimController*
     return true;
 }
 
-bool FaultSpec::request(const std::vector<std::string>& words, sim::SimRequestFault* target, std::string& error) {
+bool FaultPlan::request(const std::vector<std::string>& words, sim::SimRequestFault* target, std::string& error) {
     const Form* form = formOf(requestForms(), words, error);
     if (!form) return false;
     const std::string kind = form->word;
@@ -208,7 +208,7 @@ bool FaultSpec::request(const std::vector<std::string>& words, sim::SimRequestFa
     return true;
 }
 
-bool FaultSpec::link(const std::vector<std::string>& words, sim::SimFault* faults, std::string& error) {
+bool FaultPlan::link(const std::vector<std::string>& words, sim::SimFault* faults, std::string& error) {
     const Form* form = formOf(linkForms(), words, error);
     if (!form) return false;
     const std::string kind = form->word;
@@ -233,7 +233,7 @@ bool FaultSpec::link(const std::vector<std::string>& words, sim::SimFault* fault
     return true;
 }
 
-sim::SimRequest FaultSpec::requestOf(const std::string& word) {
+sim::SimRequest FaultPlan::requestOf(const std::string& word) {
     using sim::SimRequest;
     if (word == "reset") return SimRequest::ResetModules;
     if (word == "query") return SimRequest::Query;
@@ -247,7 +247,7 @@ sim::SimRequest FaultSpec::requestOf(const std::string& word) {
     return SimRequest::Unknown;
 }
 
-bool FaultSpec::server(const std::vector<std::string>& words, sim::ServerFault* fault, std::string& error) {
+bool FaultPlan::server(const std::vector<std::string>& words, sim::ServerFault* fault, std::string& error) {
     const Form* form = formOf(serverForms(), words, error);
     if (!form) return false;
     const std::string kind = form->word;

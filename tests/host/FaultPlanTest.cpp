@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "host/FaultSpec.h"
+#include "host/FaultPlan.h"
 #include "sim/SimController.h"
 #include "sim/server/ServerFault.h"
 
-using host::FaultSpec;
+using host::FaultPlan;
 
 namespace {
 
@@ -17,7 +17,7 @@ struct RobotCase {
     std::function<bool(const sim::SimFault&)> holds;
 };
 
-TEST(FaultSpecTest, RobotFaultsSetTheControllersFaults) {
+TEST(FaultPlanTest, RobotFaultsSetTheControllersFaults) {
     const std::vector<RobotCase> table = {
         {{"silent"}, [](const sim::SimFault& f) { return f.silent; }},
         {{"drop", "2"}, [](const sim::SimFault& f) { return f.dropReplies == 2; }},
@@ -35,48 +35,48 @@ TEST(FaultSpecTest, RobotFaultsSetTheControllersFaults) {
     for (const RobotCase& row : table) {
         sim::SimController controller;
         std::string error;
-        EXPECT_TRUE(FaultSpec::robot(row.words, nullptr, error)) << row.words[0] << ": " << error;
-        ASSERT_TRUE(FaultSpec::robot(row.words, &controller, error)) << row.words[0] << ": " << error;
+        EXPECT_TRUE(FaultPlan::robot(row.words, nullptr, error)) << row.words[0] << ": " << error;
+        ASSERT_TRUE(FaultPlan::robot(row.words, &controller, error)) << row.words[0] << ": " << error;
         EXPECT_TRUE(row.holds(controller.faults())) << row.words[0];
     }
 }
 
-TEST(FaultSpecTest, RobotFaultsAddUpUntilNoneClearsThem) {
+TEST(FaultPlanTest, RobotFaultsAddUpUntilNoneClearsThem) {
     sim::SimController controller;
     std::string error;
-    ASSERT_TRUE(FaultSpec::robot({"drop", "1"}, &controller, error));
-    ASSERT_TRUE(FaultSpec::robot({"delay", "2"}, &controller, error));
+    ASSERT_TRUE(FaultPlan::robot({"drop", "1"}, &controller, error));
+    ASSERT_TRUE(FaultPlan::robot({"delay", "2"}, &controller, error));
     EXPECT_EQ(controller.faults().dropReplies, 1);
     EXPECT_EQ(controller.faults().replyDelay, 2.0);
-    ASSERT_TRUE(FaultSpec::robot({"none"}, &controller, error));
+    ASSERT_TRUE(FaultPlan::robot({"none"}, &controller, error));
     EXPECT_EQ(controller.faults().dropReplies, 0);
     EXPECT_EQ(controller.faults().replyDelay, 0.0);
 }
 
-TEST(FaultSpecTest, ABadRobotFaultLeavesTheFaultsAsTheyWere) {
+TEST(FaultPlanTest, ABadRobotFaultLeavesTheFaultsAsTheyWere) {
     sim::SimController controller;
     controller.faults().corruptReplies = 2;
     std::string error;
-    EXPECT_FALSE(FaultSpec::robot({"truncate", "1", "999"}, &controller, error));
+    EXPECT_FALSE(FaultPlan::robot({"truncate", "1", "999"}, &controller, error));
     EXPECT_EQ(controller.faults().truncateReplies, 0);
     EXPECT_EQ(controller.faults().corruptReplies, 2);
 }
 
-TEST(FaultSpecTest, InjectNeedsTheLinkUp) {
+TEST(FaultPlanTest, InjectNeedsTheLinkUp) {
     sim::SimController controller;
     std::string error;
-    EXPECT_FALSE(FaultSpec::robot({"inject", "50", "02"}, &controller, error));
+    EXPECT_FALSE(FaultPlan::robot({"inject", "50", "02"}, &controller, error));
     EXPECT_EQ(error, "inject: the robot's link is down");
 
     ASSERT_TRUE(controller.connect(controller.address()));
     controller.step(1.0);
-    ASSERT_TRUE(FaultSpec::robot({"inject", "5002", "0A"}, &controller, error)) << error;
+    ASSERT_TRUE(FaultPlan::robot({"inject", "5002", "0A"}, &controller, error)) << error;
     const std::vector<sim::SimOutput> out = controller.step(0.0);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].bytes, (std::vector<uint8_t>{0x50, 0x02, 0x0A}));
 }
 
-TEST(FaultSpecTest, RequestAndLinkFaultsSetTheirPartOfTheFaults) {
+TEST(FaultPlanTest, RequestAndLinkFaultsSetTheirPartOfTheFaults) {
     struct Case {
         std::vector<std::string> words;
         std::function<bool(const sim::SimRequestFault&)> holds;
@@ -93,29 +93,29 @@ TEST(FaultSpecTest, RequestAndLinkFaultsSetTheirPartOfTheFaults) {
     for (const Case& row : requests) {
         sim::SimRequestFault fault;
         std::string error;
-        EXPECT_TRUE(FaultSpec::request(row.words, nullptr, error)) << row.words[0] << ": " << error;
-        ASSERT_TRUE(FaultSpec::request(row.words, &fault, error)) << row.words[0] << ": " << error;
+        EXPECT_TRUE(FaultPlan::request(row.words, nullptr, error)) << row.words[0] << ": " << error;
+        ASSERT_TRUE(FaultPlan::request(row.words, &fault, error)) << row.words[0] << ": " << error;
         EXPECT_TRUE(row.holds(fault)) << row.words[0];
     }
     std::string error;
-    EXPECT_FALSE(FaultSpec::request({"drop-after", "2"}, nullptr, error)) << "a fault of the whole link";
-    EXPECT_FALSE(FaultSpec::request({"answer", "5"}, nullptr, error));
-    EXPECT_EQ(FaultSpec::requestOf("module-version"), sim::SimRequest::ModuleVersion);
-    EXPECT_EQ(FaultSpec::requestOf("setid"), sim::SimRequest::AssignId);
+    EXPECT_FALSE(FaultPlan::request({"drop-after", "2"}, nullptr, error)) << "a fault of the whole link";
+    EXPECT_FALSE(FaultPlan::request({"answer", "5"}, nullptr, error));
+    EXPECT_EQ(FaultPlan::requestOf("module-version"), sim::SimRequest::ModuleVersion);
+    EXPECT_EQ(FaultPlan::requestOf("setid"), sim::SimRequest::AssignId);
 
     sim::SimFault link;
     link.silent = true;
     for (const auto& words : std::vector<std::vector<std::string>>{{"early-ready"}, {"delay", "1.5"}, {"drop"}}) {
-        ASSERT_TRUE(FaultSpec::link(words, &link, error)) << words[0] << ": " << error;
+        ASSERT_TRUE(FaultPlan::link(words, &link, error)) << words[0] << ": " << error;
     }
     EXPECT_TRUE(link.earlyReady && link.dropInDiscovery && link.silent);
     EXPECT_EQ(link.linkDelay, 1.5);
-    ASSERT_TRUE(FaultSpec::link({"none"}, &link, error));
+    ASSERT_TRUE(FaultPlan::link({"none"}, &link, error));
     EXPECT_FALSE(link.earlyReady || link.dropInDiscovery);
     EXPECT_TRUE(link.silent) << "the reply faults stay";
 }
 
-TEST(FaultSpecTest, ServerFaultsBuildTheirServerFault) {
+TEST(FaultPlanTest, ServerFaultsBuildTheirServerFault) {
     struct Case {
         std::vector<std::string> words;
         const char* described;
@@ -133,7 +133,7 @@ TEST(FaultSpecTest, ServerFaultsBuildTheirServerFault) {
     for (const Case& row : table) {
         sim::ServerFault fault = sim::ServerFault::refuse();
         std::string error;
-        ASSERT_TRUE(FaultSpec::server(row.words, &fault, error)) << row.words[0] << ": " << error;
+        ASSERT_TRUE(FaultPlan::server(row.words, &fault, error)) << row.words[0] << ": " << error;
         EXPECT_EQ(fault.describe(), row.described);
     }
 }

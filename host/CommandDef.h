@@ -14,7 +14,7 @@ enum class CommandFamily { Robot, Server, App, Screens, Widgets, Settings, Check
 // One command of the scenario language: its words, what it takes, when it may run, how it runs
 // and what it does. The parser checks lines against it, the runner calls its handler, and the
 // README's command tables and the parser's fuzz seeds are made from it (CommandReference).
-struct CommandSpec {
+struct CommandDef {
     // False with `failure` set stops the scenario ("FAIL line N: failure").
     using Handler = bool (*)(HostApp& app, const ScenarioCommand& command, std::string& failure);
     // Setup commands configure the phone and its peers: a scenario without a launch command runs

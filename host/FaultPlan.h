@@ -15,7 +15,7 @@ namespace host {
 
 // The words after "robot fault" and after the route of "server fault": the parser checks them
 // (no target), the runner applies them (host/README.md lists the forms).
-class FaultSpec {
+class FaultPlan {
 public:
     // silent | drop N | delay SECONDS | duplicate N [GAP] | truncate N BYTES | corrupt N |
     // drop-after N | fail-discovery | inject HEX | none; N is a count or "every". With a
