@@ -44,19 +44,7 @@ bool ElementNormal::init() {
 
 void ElementNormal::initElementByIndex(eElementIndex index) {
     ElementUnit::initElementByIndex(index);
-    engine::RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
-    if (!listener) return;
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (const engine::RefPtr<ElementImage>& piece : getImages()) {
-        if (engine::ui::ImageView* image = piece->getImage()) {
-            dispatcher->addEventListenerWithSceneGraphPriority(listener->clone(), image);
-        }
-    }
+    listenOnImages(this, true);
 }
 
 bool ElementNormal::inDeleteArea(const engine::Vec2& location) {

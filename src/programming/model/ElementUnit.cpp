@@ -126,6 +126,15 @@ bool ElementUnit::init() {
     return true;
 }
 
+void ElementUnit::addImageListeners(engine::EventListenerTouchOneByOne* prototype) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const engine::RefPtr<ElementImage>& piece : images_) {
+        if (engine::ui::ImageView* image = piece->getImage()) {
+            dispatcher->addEventListenerWithSceneGraphPriority(prototype->clone(), image);
+        }
+    }
+}
+
 void ElementUnit::initElementByIndex(eElementIndex index) {
     setKind(index);
     engine::LayoutLoader* loader = engine::LayoutLoader::getInstance();

@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakPtr.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/math/Acceleration.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -182,7 +183,14 @@ public:
     // Where the controller's tick keeps this block's run fields.
     RunTick::Slot getTickSlot() const { return tickSlot_; }
 
+protected:
+    // A touch listener on every body picture, so a touch on any of them reaches the block's
+    // handlers; a palette block lets the touch through, a canvas block takes it.
+    template <class Block>
+    void listenOnImages(Block* block, bool swallow);
+
 private:
+    void addImageListeners(engine::EventListenerTouchOneByOne* prototype);
     // The running flag and the timer live with the controller's tick.
     static RunTick& tick();
     RunTick::BlockState& runState() const;
@@ -225,3 +233,15 @@ private:
     int loopCount_ = 0;
     RunTick::Slot tickSlot_;
 };
+
+template <class Block>
+void ElementUnit::listenOnImages(Block* block, bool swallow) {
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener(engine::EventListenerTouchOneByOne::create());
+    if (!listener) return;
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [block](engine::Touch* t, engine::Event* e) { return block->onTouchBegan(t, e); };
+    listener->onTouchMoved = [block](engine::Touch* t, engine::Event* e) { block->onTouchMoved(t, e); };
+    listener->onTouchEnded = [block](engine::Touch* t, engine::Event* e) { block->onTouchEnded(t, e); };
+    listener->onTouchCancelled = [block](engine::Touch* t, engine::Event* e) { block->onTouchCancelled(t, e); };
+    addImageListeners(listener.get());
+}
