@@ -8,8 +8,8 @@ Run it from anywhere: python3 scripts/make_connection_pictures.py
 """
 import math
 import os
-import struct
-import zlib
+
+from pictures import write_png as write_rows
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res", "ui")
 
@@ -29,9 +29,9 @@ SAMPLES = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))
 
 def write_png(path, width, height, pixel):
     """pixel(x, y) gives (r, g, b, a) or None for clear, at a point in picture space (y down)."""
-    raw = bytearray()
+    rows = []
     for y in range(height):
-        raw.append(0)
+        row = bytearray()
         for x in range(width):
             r = g = b = a = 0.0
             for dx, dy in SAMPLES:
@@ -44,22 +44,11 @@ def write_png(path, width, height, pixel):
                 b += c[2] * ca
                 a += ca
             if a <= 0:
-                raw += b"\0\0\0\0"
+                row += b"\0\0\0\0"
                 continue
-            raw += bytes((round(r / a), round(g / a), round(b / a), round(a / len(SAMPLES) * 255)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(png)
+            row += bytes((round(r / a), round(g / a), round(b / a), round(a / len(SAMPLES) * 255)))
+        rows.append(row)
+    write_rows(os.path.join(ROOT, path), width, height, rows)
 
 
 # ---------------------------------------------------------------- shapes
@@ -187,6 +176,9 @@ def scan_and_connect():
             return (255, 255, 255, 200)
         return None
     write_png("ble/ble_refresh.png", 220, 220, refresh)
+    write_png("ble/ble_return.png", 120, 120, layers(
+        (circle(60, 62, 56), darker(blue)), (circle(60, 58, 54), blue),
+        (polygon([(32, 58), (68, 30), (68, 86)]), WHITE), (rect(60, 48, 88, 68), WHITE)))
     write_png("ble/ble_icon.png", 300, 300, controller_picture(300))
     write_png("ble/ble_connect_btn.png", 300, 300, controller_picture(300))
     write_png("ble/ble_moon.png", 120, 120, lambda x, y: (255, 236, 150, 255)

@@ -6,8 +6,8 @@ the same bytes on every run. Run from anywhere: python3 scripts/make_settings_pi
 """
 import math
 import os
-import struct
-import zlib
+
+from pictures import rgba_rows, segment_distance as seg, inside_polygon as inside_poly, write_png
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
 
@@ -92,45 +92,7 @@ class Picture:
                     max(a[1], b[1]) + width), rgb)
 
     def save(self, rel):
-        path = os.path.join(RES, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        raw = bytearray()
-        stride = self.w * 4
-        for y in range(self.h):
-            raw.append(0)
-            raw += self.px[y * stride:(y + 1) * stride]
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        data = b"\x89PNG\r\n\x1a\n"
-        data += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        data += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-        data += chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(data)
-
-
-def seg(x, y, a, b):
-    ax, ay = a
-    bx, by = b
-    dx, dy = bx - ax, by - ay
-    length = dx * dx + dy * dy
-    t = 0.0 if length == 0 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length))
-    return math.hypot(x - ax - t * dx, y - ay - t * dy)
-
-
-def inside_poly(x, y, points):
-    inside = False
-    j = len(points) - 1
-    for i in range(len(points)):
-        xi, yi = points[i]
-        xj, yj = points[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return inside
+        write_png(os.path.join(RES, rel), self.w, self.h, rgba_rows(self.w, self.h, self.px))
 
 
 def framed_box(width, height, radius, fill, edge, edge_width=3):
@@ -152,9 +114,9 @@ def button(width, height, fill, shade):
 framed_box(64, 64, 24, CREAM, SAND).save("ui/setting/set_bg.png")
 framed_box(64, 64, 20, WHITE, SAND, 2).save("ui/setting/set_row.png")
 PEACH = (255, 226, 190)
-button(340, 110, PEACH, SAND).save("ui/setting/set_tab.png")
-button(340, 110, SAND, BROWN).save("ui/setting/set_tab_p.png")
-button(340, 110, ORANGE, DARK_ORANGE).save("ui/setting/set_tab_on.png")
+button(400, 110, PEACH, SAND).save("ui/setting/set_tab.png")
+button(400, 110, SAND, BROWN).save("ui/setting/set_tab_p.png")
+button(400, 110, ORANGE, DARK_ORANGE).save("ui/setting/set_tab_on.png")
 
 
 def update_button(fill, shade):

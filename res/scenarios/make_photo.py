@@ -2,9 +2,12 @@
 """Writes photo.png, the picture the host's phone camera and gallery hand over in the share
 scenarios: 960 x 960, a sky, a ground, a sun and a block robot in flat colours, so a shot shows
 where the photo landed and how it was scaled. The same bytes on every run."""
-import struct
-import zlib
+import sys
 from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[1] / "scripts"))
+from pictures import write_png  # noqa: E402
 
 W = H = 960
 
@@ -24,20 +27,8 @@ def colour(x, y):
 
 
 def main():
-    rows = []
-    for y in range(H):
-        row = bytearray(b"\x00")
-        for x in range(W):
-            row += bytes(colour(x, y))
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
-    (Path(__file__).resolve().parent / "photo.png").write_bytes(png)
+    rows = [b"".join(bytes(colour(x, y)) for x in range(W)) for y in range(H)]
+    write_png(HERE / "photo.png", W, H, rows, colour_type=2)
 
 
 if __name__ == "__main__":

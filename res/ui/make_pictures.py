@@ -6,104 +6,16 @@ size, the fish's height placing its tail, the guide's stencil, the handles' touc
 Run from the repository root; the output is byte-for-byte the same on every run.
 """
 import math
-import struct
-import zlib
+import sys
 from pathlib import Path
 
 RES = Path(__file__).resolve().parent.parent
-
-
-class Picture:
-    def __init__(self, width, height, fill=(0, 0, 0, 0)):
-        self.w, self.h = width, height
-        self.px = bytearray(bytes(fill) * (width * height))
-
-    def blend(self, x, y, colour, cover):
-        if cover <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
-            return
-        a = colour[3] / 255.0 * min(1.0, cover)
-        i = (y * self.w + x) * 4
-        p = self.px
-        da = p[i + 3] / 255.0
-        oa = a + da * (1 - a)
-        if oa <= 0:
-            return
-        for k in range(3):
-            p[i + k] = int(round((colour[k] * a + p[i + k] * da * (1 - a)) / oa))
-        p[i + 3] = int(round(oa * 255))
-
-    # Shapes in picture coordinates with y down; `dist` gives the signed distance (negative inside).
-    def shape(self, box, dist, colour):
-        x0, y0, x1, y1 = (max(0, int(box[0]) - 1), max(0, int(box[1]) - 1),
-                          min(self.w, int(box[2]) + 2), min(self.h, int(box[3]) + 2))
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                d = dist(x + 0.5, y + 0.5)
-                if d < 0.5:
-                    self.blend(x, y, colour, 0.5 - d)
-
-    def circle(self, cx, cy, r, colour):
-        self.shape((cx - r, cy - r, cx + r, cy + r), lambda x, y: math.hypot(x - cx, y - cy) - r, colour)
-
-    def ellipse(self, cx, cy, rx, ry, colour):
-        def dist(x, y):
-            k = math.hypot((x - cx) / rx, (y - cy) / ry)
-            return (k - 1) * min(rx, ry)
-        self.shape((cx - rx, cy - ry, cx + rx, cy + ry), dist, colour)
-
-    def rect(self, x0, y0, x1, y1, colour, radius=0.0):
-        cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
-
-        def dist(x, y):
-            qx, qy = abs(x - cx) - hx + radius, abs(y - cy) - hy + radius
-            return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
-        self.shape((x0, y0, x1, y1), dist, colour)
-
-    def line(self, ax, ay, bx, by, width, colour):
-        def dist(x, y):
-            px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
-            t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy)))
-            return math.hypot(px - dx * t, py - dy * t) - width / 2
-        r = width / 2
-        self.shape((min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r), dist, colour)
-
-    def polygon(self, points, colour):
-        n = len(points)
-
-        def dist(x, y):
-            inside, best = False, 1e9
-            for i in range(n):
-                (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
-                if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
-                    inside = not inside
-                dx, dy = bx - ax, by - ay
-                t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy or 1)))
-                best = min(best, math.hypot(x - ax - dx * t, y - ay - dy * t))
-            return -best if inside else best
-        xs, ys = [p[0] for p in points], [p[1] for p in points]
-        self.shape((min(xs), min(ys), max(xs), max(ys)), dist, colour)
-
-    def vertical_gradient(self, top, bottom):
-        for y in range(self.h):
-            t = y / max(1, self.h - 1)
-            c = [int(round(top[k] + (bottom[k] - top[k]) * t)) for k in range(4)]
-            row = bytes(c) * self.w
-            self.px[y * self.w * 4:(y + 1) * self.w * 4] = row
-
-    def png(self):
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-        stride = self.w * 4
-        raw = b"".join(b"\x00" + bytes(self.px[y * stride:(y + 1) * stride]) for y in range(self.h))
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                chunk(b"IEND", b""))
+sys.path.insert(0, str(RES.parent / "scripts"))
+from pictures import Picture, write_file  # noqa: E402
 
 
 def save(relative, picture):
-    path = RES / relative
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(picture.png())
+    write_file(RES / relative, picture.png())
 
 
 WHITE = (255, 255, 255, 255)
@@ -335,7 +247,24 @@ def joystick():
         save("ui/joystick/point/control_handle_button_colour_%d.png" % c, knob)
 
 
+def common():
+    """The return and close buttons the pop-ups, course and settings screens share."""
+    back = Picture(120, 120)
+    back.circle(60, 62, 56, (150, 150, 160, 255))
+    back.circle(60, 58, 54, (250, 250, 250, 255))
+    back.polygon([(34, 58), (70, 30), (70, 86)], INK)
+    back.rect(62, 48, 88, 68, INK, radius=4)
+    save("ui/common/btn_return.png", back)
+    close = Picture(100, 100)
+    close.circle(50, 52, 47, (180, 50, 45, 255))
+    close.circle(50, 48, 45, (230, 85, 75, 255))
+    close.line(33, 31, 67, 65, 12, WHITE)
+    close.line(67, 31, 33, 65, 12, WHITE)
+    save("ui/common/btn_close.png", close)
+
+
 if __name__ == "__main__":
+    common()
     home()
     guides()
     login()

@@ -4,11 +4,12 @@
 Flat shapes in the app's colours, RGBA. Run from any folder; the output is the same on every run.
 """
 import math
-import struct
-import zlib
+import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent.parent / "scripts"))
+from pictures import encode_png, inside_polygon, write_file  # noqa: E402
 
 
 class Picture:
@@ -54,30 +55,15 @@ class Picture:
         self.shape(inside, rgba)
 
     def polygon(self, points, rgba):
-        def inside(x, y):
-            hit = False
-            j = len(points) - 1
-            for i in range(len(points)):
-                xi, yi = points[i]
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    hit = not hit
-                j = i
-            return 1.0 if hit else 0.0
-        self.shape(inside, rgba)
+        self.shape(lambda x, y: 1.0 if inside_polygon(x, y, points) else 0.0, rgba)
 
     def png(self):
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-        raw = b"".join(b"\x00" + bytes(c for p in self.px[y * self.w:(y + 1) * self.w] for c in p) for y in range(self.h))
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        rows = [bytes(c for p in self.px[y * self.w:(y + 1) * self.w] for c in p) for y in range(self.h)]
+        return encode_png(self.w, self.h, rows)
 
 
 def save(rel, picture):
-    path = HERE / rel
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(picture.png())
+    write_file(HERE / rel, picture.png())
 
 
 WHITE = (255, 255, 255, 255)

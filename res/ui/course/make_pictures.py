@@ -6,85 +6,16 @@ the buttons they point at, the handbook frames are about 254 x 254, the program 
 1200 x 800. Run from anywhere; the output is byte-for-byte the same on every run.
 """
 import math
-import struct
-import zlib
+import sys
 from pathlib import Path
 
 RES = Path(__file__).resolve().parent.parent.parent
-
-
-class Picture:
-    def __init__(self, width, height, fill=(0, 0, 0, 0)):
-        self.w, self.h = width, height
-        self.px = bytearray(bytes(fill) * (width * height))
-
-    def blend(self, x, y, colour, cover):
-        if cover <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
-            return
-        a = colour[3] / 255.0 * min(1.0, cover)
-        i = (y * self.w + x) * 4
-        p = self.px
-        da = p[i + 3] / 255.0
-        oa = a + da * (1 - a)
-        if oa <= 0:
-            return
-        for k in range(3):
-            p[i + k] = int(round((colour[k] * a + p[i + k] * da * (1 - a)) / oa))
-        p[i + 3] = int(round(oa * 255))
-
-    # Shapes by signed distance (negative inside), picture coordinates with y down.
-    def shape(self, box, dist, colour):
-        x0, y0 = max(0, int(box[0]) - 1), max(0, int(box[1]) - 1)
-        x1, y1 = min(self.w, int(box[2]) + 2), min(self.h, int(box[3]) + 2)
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                d = dist(x + 0.5, y + 0.5)
-                if d < 0.5:
-                    self.blend(x, y, colour, 0.5 - d)
-
-    def rect(self, x0, y0, x1, y1, colour, radius=0):
-        def dist(x, y):
-            qx = abs(x - (x0 + x1) / 2) - ((x1 - x0) / 2 - radius)
-            qy = abs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - radius)
-            return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
-        self.shape((x0, y0, x1, y1), dist, colour)
-
-    def circle(self, cx, cy, r, colour):
-        self.shape((cx - r, cy - r, cx + r, cy + r), lambda x, y: math.hypot(x - cx, y - cy) - r, colour)
-
-    def ring(self, cx, cy, r, width, colour):
-        self.shape((cx - r, cy - r, cx + r, cy + r), lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2,
-                   colour)
-
-    def polygon(self, points, colour):
-        xs, ys = [p[0] for p in points], [p[1] for p in points]
-
-        def dist(x, y):
-            inside, best = False, 1e9
-            n = len(points)
-            for i in range(n):
-                (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
-                if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
-                    inside = not inside
-                dx, dy = bx - ax, by - ay
-                t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy or 1)))
-                best = min(best, math.hypot(x - ax - t * dx, y - ay - t * dy))
-            return -best if inside else best
-        self.shape((min(xs), min(ys), max(xs), max(ys)), dist, colour)
-
-    def png(self):
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-        rows = b"".join(b"\x00" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
-                chunk(b"IEND", b""))
+sys.path.insert(0, str(RES.parent / "scripts"))
+from pictures import Picture, write_file  # noqa: E402
 
 
 def save(rel, picture):
-    path = RES / rel
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(picture.png())
+    write_file(RES / rel, picture.png())
 
 
 ORANGE = (244, 159, 79, 255)

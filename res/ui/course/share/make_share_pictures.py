@@ -5,23 +5,16 @@ Each picture is a filled rectangle, optionally with a border and an inner block,
 differ from one another, so a shot of a screen shows which picture lies where. RGBA, the same
 bytes on every run. Run from any folder.
 """
-import struct
-import zlib
+import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[3] / "scripts"))
+from pictures import write_png  # noqa: E402
 
 
 def png(path, width, height, rows):
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.write_bytes(data)
+    write_png(path, width, height, rows)
 
 
 def flat(name, width, height, fill, border=None, border_width=0, inner=None):
