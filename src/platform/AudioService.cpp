@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/AudioPlugin.h"
+#include "platform/NewInitialised.h"
 
 AudioService* AudioService::getInstance() {
     static AudioService* instance = nullptr;
@@ -19,12 +20,7 @@ AudioService* AudioService::getInstance() {
 }
 
 bool AudioService::init() {
-    auto* created = new (std::nothrow) AudioPlugin();
-    if (created && !created->init()) {
-        delete created;
-        created = nullptr;
-    }
-    plugin = created;
+    plugin = newInitialised<AudioPlugin>();
     retain();
     return true;
 }

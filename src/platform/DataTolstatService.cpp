@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/DataTolstatPlugin.h"
+#include "platform/NewInitialised.h"
 
 DataTolstatService* DataTolstatService::getInstance() {
     static DataTolstatService* instance = nullptr;
@@ -17,12 +18,7 @@ DataTolstatService* DataTolstatService::getInstance() {
 }
 
 bool DataTolstatService::init() {
-    auto* created = new (std::nothrow) DataTolstatPlugin();
-    if (created && !created->init()) {
-        delete created;
-        created = nullptr;
-    }
-    plugin = created;
+    plugin = newInitialised<DataTolstatPlugin>();
     retain();
     return plugin != nullptr;
 }

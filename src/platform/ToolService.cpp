@@ -4,6 +4,7 @@
 
 #include "core/CommonManager.h"
 #include "engine/base/Log.h"
+#include "platform/NewInitialised.h"
 #include "platform/ToolPlugin.h"
 #include "ui/DialogFactory.h"
 #include "ui/PopMenu.h"
@@ -21,12 +22,7 @@ ToolService* ToolService::getInstance() {
 }
 
 bool ToolService::init() {
-    auto* created = new (std::nothrow) ToolPlugin();
-    if (created && !created->init()) {
-        delete created;
-        created = nullptr;
-    }
-    plugin = created;
+    plugin = newInitialised<ToolPlugin>();
     retain();
     return true;
 }
