@@ -269,9 +269,9 @@ TEST_F(SimFirmwareTest, StepFaults) {
     fw().fault(SimFirmware::Step::Check).silent = true;
     EXPECT_TRUE(send(check).empty());
     fw().clearFaults();
-    fw().fault(SimFirmware::Step::Check).duplicate = 1;
+    fw().fault(SimFirmware::Step::Check).duplicateReplies = 1;
     EXPECT_EQ(send(check).size(), 2u);
-    fw().fault(SimFirmware::Step::Check).corrupt = 1;
+    fw().fault(SimFirmware::Step::Check).corruptReplies = 1;
     const auto corrupted = send(check);
     ASSERT_EQ(corrupted.size(), 1u);
     EXPECT_NE(corrupted[0][3], sim::SimFrame::checkByte(corrupted[0].data(), corrupted[0].size()));
