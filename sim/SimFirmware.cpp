@@ -288,11 +288,10 @@ bool SimFirmware::handleFrame(SimController& controller, const SimFrame& frame, 
         case Step::Check:
             if (p.size() != 4) break;
             {
+                // A new exchange: only the restart count stays.
                 const int restarts = s.restarts;
-                const bool installed = s.installed;
                 s = Session();
                 s.restarts = restarts;
-                s.installed = installed;
             }
             s.checked = true;
             std::copy(p.begin(), p.end(), s.offered.begin());
