@@ -172,7 +172,9 @@ bool FaultPlan::robot(const std::vector<std::string>& words, sim::SimController*
     } else if (kind == "fail-discovery") {
         fault.failDiscovery = true;
     } else if (kind == "none") {
+        // Every fault goes, those of single requests and of the firmware steps too.
         fault = sim::SimFault();
+        if (controller && controller->firmware()) controller->firmware()->clearFaults();
     } else {  // inject
         std::vector<uint8_t> bytes;
         if (!hexOf(words, bytes, error)) return false;
@@ -231,6 +233,52 @@ bool FaultPlan::link(const std::vector<std::string>& words, sim::SimFault* fault
     }
     if (faults) *faults = fault;
     return true;
+}
+
+bool FaultPlan::firmware(sim::SimFirmware::Step step, const std::vector<std::string>& words,
+                         sim::SimFirmware::Fault* target, std::string& error) {
+    using Step = sim::SimFirmware::Step;
+    if (words.empty()) return request(words, nullptr, error);
+    const std::string& kind = words[0];
+    sim::SimFirmware::Fault fault = target ? *target : sim::SimFirmware::Fault();
+    const std::string stepWord = std::string("fw-") + sim::SimFirmware::stepName(step);
+    if (step == Step::Reset && kind != "silent" && kind != "drop-link" && kind != "none") {
+        error = "fw-reset: the reset has no answer, so only silent, drop-link or none, not \"" + kind + "\"";
+        return false;
+    }
+    if (kind == "refuse" || kind == "from") {
+        const bool fits = kind == "refuse" ? step == Step::Data || step == Step::Finish : step == Step::Data;
+        if (!fits) {
+            error = kind + (kind == "refuse" ? ": only fw-data and fw-finish answer with a status, not "
+                                             : ": only fw-data counts blocks, not ") + stepWord;
+            return false;
+        }
+        if (words.size() != 2) {
+            error = kind + (words.size() < 2 ? ": N is missing" : ": unexpected \"" + words[2] + "\"");
+            return false;
+        }
+        if (kind == "refuse" && !counter(words[1], "refuse: N", fault.refuse, error)) return false;
+        if (kind == "from" && !wholeIn(words[1], "from: K", 0, 1000000, fault.from, error)) return false;
+    } else if (kind == "none") {
+        fault = sim::SimFirmware::Fault();
+    } else if (!request(words, &fault, error)) {
+        // The request's forms, with this step's two besides.
+        if (error.rfind("unknown fault", 0) == 0) error.insert(error.size() - 1, ", refuse, from");
+        return false;
+    }
+    if (target) *target = fault;
+    return true;
+}
+
+bool FaultPlan::firmwareStepOf(const std::string& word, sim::SimFirmware::Step& step) {
+    using Step = sim::SimFirmware::Step;
+    for (Step s : {Step::Check, Step::Begin, Step::Data, Step::Finish, Step::Run, Step::Reset}) {
+        if (word == std::string("fw-") + sim::SimFirmware::stepName(s)) {
+            step = s;
+            return true;
+        }
+    }
+    return false;
 }
 
 sim::SimRequest FaultPlan::requestOf(const std::string& word) {

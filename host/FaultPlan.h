@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/SimFirmware.h"
+
 namespace sim {
 class SimController;
 struct SimFault;
@@ -27,6 +29,15 @@ public:
     // unsolicited frame after each reply) | answer HEX (in place of each reply) | drop-link (when
     // the next such request arrives) | none. With a fault record it is set there.
     static bool request(const std::vector<std::string>& words, sim::SimRequestFault* fault, std::string& error);
+    // The faults of one step of the firmware update (after "robot fault on fw-STEP"): those of
+    // `request`, and `refuse N` (status 1, fw-data and fw-finish), `from K` (fw-data: only blocks
+    // from index K on are touched); the reset answers nothing, so fw-reset takes only silent,
+    // drop-link and none. With a fault record it is set there.
+    static bool firmware(sim::SimFirmware::Step step, const std::vector<std::string>& words,
+                         sim::SimFirmware::Fault* fault, std::string& error);
+    // The firmware step a REQUEST word of "robot fault on" names ("fw-check" ... "fw-reset"); false
+    // for the other requests.
+    static bool firmwareStepOf(const std::string& word, sim::SimFirmware::Step& step);
     // Link-up faults (after "robot fault link"): silent | delay SECONDS | early-ready | no-ready |
     // fail-discovery | drop | none.
     static bool link(const std::vector<std::string>& words, sim::SimFault* faults, std::string& error);

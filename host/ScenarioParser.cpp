@@ -268,7 +268,13 @@ bool ScenarioParser::parseLine(const std::string& text, int line, ScenarioComman
             bool good = false;
             if (type == "RF") good = FaultPlan::robot(faultWords, nullptr, reason);
             if (type == "SF") good = FaultPlan::server(faultWords, nullptr, reason);
-            if (type == "QF") good = FaultPlan::request(faultWords, nullptr, reason);
+            if (type == "QF") {
+                // The REQUEST word stands just before the fault.
+                sim::SimFirmware::Step step = sim::SimFirmware::Step::Check;
+                const bool firmware = firstFault > 0 && FaultPlan::firmwareStepOf(command.args[firstFault - 1], step);
+                good = firmware ? FaultPlan::firmware(step, faultWords, nullptr, reason)
+                                : FaultPlan::request(faultWords, nullptr, reason);
+            }
             if (type == "LF") good = FaultPlan::link(faultWords, nullptr, reason);
             if (!good) {
                 error = what + ": " + reason;

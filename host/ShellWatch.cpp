@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "host/EventLog.h"
 #include "host/NodeQuery.h"
+#include "settings/UserInfoLayer.h"
 #include "shell/JoystickGuide.h"
 #include "shell/JoystickLayer.h"
 #include "shell/MainGuide.h"
@@ -99,6 +100,7 @@ void ShellWatch::poll() {
     follow(joystick_, joystick, "joystick", false, -1);
     JoystickGuide* joystickGuide = childOfClass<JoystickGuide>(joystick);
     follow(joystickGuide_, joystickGuide, "joystick guide", false, joystickGuide ? joystickGuide->getStep() : -1);
+    follow(userInfo_, childOfClass<UserInfoLayer>(scene), "user info", false, -1);
     PendingScreen* pending = childOfClass<PendingScreen>(scene);
     follow(pending_, pending, pending ? pending->getClassName() : std::string(), true, -1);
 }

@@ -12,8 +12,8 @@ namespace host {
 class EventLog;
 
 // Tells the log what the app shell does, read from the running scene at every poll of the log:
-// "screen" lines for the home guide and the joystick with its guide (opened, each guide step,
-// closed) and for the screens not built yet ("CourseMenu pending", then closed); "wheel" lines
+// "screen" lines for the home guide, the user info and the joystick with its guide (opened, each
+// guide step, closed) and for the screens not built yet ("CourseMenu pending", then closed); "wheel" lines
 // for the home wheel (its intro ended, the entry on top whenever it changes, each entry opened).
 class ShellWatch {
 public:
@@ -42,6 +42,7 @@ private:
     Part homeGuide_;
     Part joystick_;
     Part joystickGuide_;
+    Part userInfo_;
     Part pending_;
     engine::WeakPtr<MainMenuScene> home_;
     bool introOver_ = false;

@@ -131,7 +131,7 @@ void SimFirmware::answer(SimController& controller, int target, Step step, uint8
     if (status >= 0) payload.push_back(static_cast<uint8_t>(status));
     std::vector<uint8_t> reply = SimFrame::build(target == kModule ? 1 : 0, 0, group, command, payload);
     if (applies && !f.answer.empty()) reply = f.answer;
-    if (applies && (f.silent || take(f.drop))) {
+    if (applies && (f.silent || take(f.dropReplies))) {
         note(controller, target, step, -2, detail + (detail.empty() ? "" : ", ") + "answer lost", record);
         return;
     }
@@ -139,19 +139,19 @@ void SimFirmware::answer(SimController& controller, int target, Step step, uint8
     double extra = 0.0;
     bool twice = false;
     if (applies) {
-        if (take(f.corrupt) && reply.size() > 3) reply[3] ^= 0xFF;
-        if (take(f.truncate) && static_cast<size_t>(f.truncateTo) < reply.size()) {
+        if (take(f.corruptReplies) && reply.size() > 3) reply[3] ^= 0xFF;
+        if (take(f.truncateReplies) && static_cast<size_t>(f.truncateTo) < reply.size()) {
             reply.resize(static_cast<size_t>(f.truncateTo < 0 ? 0 : f.truncateTo));
         }
-        extra = f.delay > 0 ? f.delay : 0.0;
-        twice = take(f.duplicate);
+        extra = f.replyDelay > 0 ? f.replyDelay : 0.0;
+        twice = take(f.duplicateReplies);
     }
     if (extra == 0.0 && !twice) {
         // Through the faults on every reply.
         controller.reply(reply);
     } else {
         controller.inject(reply, controller.replyLatency() + extra);
-        if (twice) controller.inject(reply, controller.replyLatency() + extra + (f.gap > 0 ? f.gap : 0.0));
+        if (twice) controller.inject(reply, controller.replyLatency() + extra + (f.duplicateGap > 0 ? f.duplicateGap : 0.0));
     }
     if (applies && !f.after.empty()) controller.inject(f.after, controller.replyLatency() + extra);
 }
@@ -288,11 +288,10 @@ bool SimFirmware::handleFrame(SimController& controller, const SimFrame& frame, 
         case Step::Check:
             if (p.size() != 4) break;
             {
+                // A new exchange: only the restart count stays.
                 const int restarts = s.restarts;
-                const bool installed = s.installed;
                 s = Session();
                 s.restarts = restarts;
-                s.installed = installed;
             }
             s.checked = true;
             std::copy(p.begin(), p.end(), s.offered.begin());

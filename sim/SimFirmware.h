@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/SimExtension.h"
+#include "sim/SimFault.h"
 
 namespace sim {
 
@@ -33,22 +34,12 @@ public:
     static constexpr int kModule = 1;
     static constexpr double kDropAfterReset = 0.3;
 
-    // How one step's answers go wrong, besides the faults on every reply. Counters: 0 off, N the
-    // next N answers, -1 every one.
-    struct Fault {
-        int refuse = 0;         // status 1 (data and finish)
-        int from = 0;           // data: only blocks from this index on (frames taken) are touched
-        bool silent = false;    // no answer
-        int drop = 0;           // answers lost
-        double delay = 0.0;     // extra seconds before an answer
-        int duplicate = 0;      // answers sent twice, `gap` apart
-        double gap = 0.0;
-        int truncate = 0;       // answers cut to `truncateTo` bytes
-        int truncateTo = 0;
-        int corrupt = 0;        // answers with a flipped check byte
-        bool dropLink = false;  // the link drops when the next such frame arrives (not carried out)
-        std::vector<uint8_t> answer;  // sent in place of each answer (empty: the answer itself)
-        std::vector<uint8_t> after;   // an unsolicited frame right after each answer
+    // How one step's answers go wrong, besides the faults on every reply: those of one kind of
+    // request (the reset has no answer: only `silent`, which ignores it, and `dropLink` touch it),
+    // and a refusal. Counters: 0 off, N the next N answers, SimFault::kEvery every one.
+    struct Fault : SimRequestFault {
+        int refuse = 0;  // status 1 (data and finish)
+        int from = 0;    // data: only blocks from this index on (frames taken) are touched
     };
 
     // One target's exchange.

@@ -9,6 +9,7 @@
 #include "host/HostApp.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
+#include "sim/SimFirmware.h"
 #include "sim/SimFrameDump.h"
 
 namespace host {
@@ -126,8 +127,19 @@ bool faultOn(HostApp& app, const ScenarioCommand& command, std::string& failure)
     sim::SimController* controller = controllerOf(app, failure);
     if (!controller) return false;
     const std::vector<std::string> words(command.args.begin() + 2, command.args.end());
-    sim::SimRequestFault& fault = controller->faults().onRequest[FaultPlan::requestOf(command.args[1])];
-    if (!FaultPlan::request(words, &fault, failure)) {
+    sim::SimFirmware::Step step = sim::SimFirmware::Step::Check;
+    bool set = false;
+    if (FaultPlan::firmwareStepOf(command.args[1], step)) {
+        sim::SimFirmware* firmware = controller->firmware();
+        if (!firmware) {
+            failure = "robot fault on: the controller does not speak the firmware update";
+            return false;
+        }
+        set = FaultPlan::firmware(step, words, &firmware->fault(step), failure);
+    } else {
+        set = FaultPlan::request(words, &controller->faults().onRequest[FaultPlan::requestOf(command.args[1])], failure);
+    }
+    if (!set) {
         failure = "robot fault on: " + failure;
         return false;
     }
@@ -186,14 +198,20 @@ std::vector<CommandDef> RobotCommands::table() {
         {"robot fault", {"FAULT:RF"}, Phase::Setup, &fault, "duplicate 2 0.5",
          "the controller misbehaves, see the faults below"},
         {"robot fault on",
-         {"REQUEST:reset|query|setid|colour|version|module-version|end|serial|keepalive", "FAULT:QF"}, Phase::Setup,
-         &faultOn, "colour duplicate 1 0.1",
+         {"REQUEST:reset|query|setid|colour|version|module-version|end|serial|keepalive|fw-check|fw-begin|fw-data|"
+          "fw-finish|fw-run|fw-reset",
+          "FAULT:QF"},
+         Phase::Setup, &faultOn, "fw-data refuse 1",
          "the replies to one kind of request misbehave (besides the faults on every reply): REQUEST the module "
          "reset, the module query, setid (numbering), colour (a module's colour), version (the controller's), "
-         "module-version, end (of set-up), serial, keepalive; FAULT as for `robot fault` (`silent`, `drop N`, "
-         "`delay SECONDS`, `duplicate N [GAP]`, `truncate N BYTES`, `corrupt N`), `inject HEX` (an unsolicited "
-         "frame right after each reply), `answer HEX` (HEX in place of each reply, also where there would be "
-         "none), `drop-link` (the link drops when the next such request arrives, before it is carried out) or "
+         "module-version, end (of set-up), serial, keepalive, or a step of the firmware update (its check, begin, "
+         "data, finish and run frames and its reset, to the controller or to module 1); FAULT as for `robot "
+         "fault` (`silent`, `drop N`, `delay SECONDS`, `duplicate N [GAP]`, `truncate N BYTES`, `corrupt N`), "
+         "`inject HEX` (an unsolicited frame right after each reply), `answer HEX` (HEX in place of each reply, "
+         "also where there would be none), `drop-link` (the link drops when the next such request arrives, "
+         "before it is carried out) or `none`. The firmware steps also take `refuse N` (the next N answers "
+         "status 1: fw-data and fw-finish) and, for fw-data, `from K` (its faults touch only the blocks from "
+         "index K on); fw-reset, which has no answer, takes only `silent` (the reset ignored), `drop-link` and "
          "`none`"},
         {"robot fault link", {"FAULT:LF"}, Phase::Setup, &faultLink, "delay 0.5",
          "the next connections misbehave: `silent` (accepted, then nothing), `delay SECONDS` (that much more "

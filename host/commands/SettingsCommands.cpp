@@ -15,6 +15,7 @@
 #include "platform/DataTolstatService.h"
 #include "settings/FirmwareUpdate.h"
 #include "settings/SettingLayer.h"
+#include "settings/UserInfoLayer.h"
 #include "sim/SimController.h"
 #include "sim/SimFirmware.h"
 #include "sim/server/AppServer.h"
@@ -55,6 +56,19 @@ bool settings(HostApp& app, const ScenarioCommand&, std::string& failure) {
         return false;
     }
     screen->autorelease();
+    addToRunningScene(screen);
+    app.log().poll();
+    return true;
+}
+
+bool userInfo(HostApp& app, const ScenarioCommand&, std::string& failure) {
+    DataTolstatService::getInstance()->recordCountEvent("user_btn");
+    VoiceManager::getInstance()->playVoice(VOICE_KEY_PRESS);
+    UserInfoLayer* screen = UserInfoLayer::create();
+    if (!screen) {
+        failure = "app userInfo: the user info screen cannot be built";
+        return false;
+    }
     addToRunningScene(screen);
     app.log().poll();
     return true;
@@ -194,6 +208,10 @@ std::vector<CommandDef> SettingsCommands::table() {
         {"app settings", {}, Phase::App, &settings, "",
          "the home scene's settings button: the count event `set_btn`, the key sound and the settings screen "
          "(`SettingLayer`) on the running scene, which sends the version check"},
+        {"app userInfo", {}, Phase::App, &userInfo, "",
+         "the home scene's user button: the count event `user_btn`, the key sound and the user info screen "
+         "(`UserInfoLayer`: the user's name and avatar, `logout` to the login scene, `logout2` the account "
+         "removal on this phone) on the running scene"},
         {"robot firmware restart", {"SECONDS:W"}, Phase::Setup, &restart, "stay",
          "after a reset frame the controller drops the link 0.3 s later and is found again SECONDS later (default "
          "1); `stay` keeps it away"},

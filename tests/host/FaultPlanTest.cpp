@@ -48,9 +48,11 @@ TEST(FaultPlanTest, RobotFaultsAddUpUntilNoneClearsThem) {
     ASSERT_TRUE(FaultPlan::robot({"delay", "2"}, &controller, error));
     EXPECT_EQ(controller.faults().dropReplies, 1);
     EXPECT_EQ(controller.faults().replyDelay, 2.0);
+    controller.firmware()->fault(sim::SimFirmware::Step::Data).refuse = 1;
     ASSERT_TRUE(FaultPlan::robot({"none"}, &controller, error));
     EXPECT_EQ(controller.faults().dropReplies, 0);
     EXPECT_EQ(controller.faults().replyDelay, 0.0);
+    EXPECT_EQ(controller.firmware()->fault(sim::SimFirmware::Step::Data).refuse, 0) << "the firmware steps' too";
 }
 
 TEST(FaultPlanTest, ABadRobotFaultLeavesTheFaultsAsTheyWere) {
@@ -136,6 +138,57 @@ TEST(FaultPlanTest, ServerFaultsBuildTheirServerFault) {
         ASSERT_TRUE(FaultPlan::server(row.words, &fault, error)) << row.words[0] << ": " << error;
         EXPECT_EQ(fault.describe(), row.described);
     }
+}
+
+TEST(FaultPlanTest, FirmwareStepsTakeTheRequestFaultsARefusalAndAStartingBlock) {
+    using Step = sim::SimFirmware::Step;
+    using Fault = sim::SimFirmware::Fault;
+    struct Case {
+        const char* request;
+        std::vector<std::string> words;
+        std::function<bool(const Fault&)> holds;  // null: refused
+    };
+    const std::vector<Case> table = {
+        {"fw-check", {"silent"}, [](const Fault& f) { return f.silent; }},
+        {"fw-begin", {"drop", "every"}, [](const Fault& f) { return f.dropReplies == sim::SimFault::kEvery; }},
+        {"fw-data", {"refuse", "2"}, [](const Fault& f) { return f.refuse == 2; }},
+        {"fw-data", {"from", "10"}, [](const Fault& f) { return f.from == 10; }},
+        {"fw-finish", {"refuse", "every"}, [](const Fault& f) { return f.refuse == sim::SimFault::kEvery; }},
+        {"fw-run", {"drop-link"}, [](const Fault& f) { return f.dropLink; }},
+        {"fw-reset", {"silent"}, [](const Fault& f) { return f.silent; }},
+        {"fw-reset", {"drop-link"}, [](const Fault& f) { return f.dropLink; }},
+        {"fw-check", {"refuse", "1"}, nullptr},
+        {"fw-finish", {"from", "3"}, nullptr},
+        {"fw-data", {"from", "-1"}, nullptr},
+        {"fw-data", {"refuse"}, nullptr},
+        {"fw-data", {"refuse", "1", "2"}, nullptr},
+        {"fw-reset", {"delay", "1"}, nullptr},
+        {"fw-data", {"drop-after", "2"}, nullptr},
+    };
+    for (const Case& row : table) {
+        Step step = Step::Check;
+        ASSERT_TRUE(FaultPlan::firmwareStepOf(row.request, step)) << row.request;
+        EXPECT_EQ(std::string("fw-") + sim::SimFirmware::stepName(step), row.request);
+        Fault fault;
+        fault.truncateTo = 7;  // what was set stays
+        std::string error;
+        const bool taken = FaultPlan::firmware(step, row.words, &fault, error);
+        EXPECT_EQ(taken, row.holds != nullptr) << row.request << " " << row.words[0] << ": " << error;
+        EXPECT_EQ(FaultPlan::firmware(step, row.words, nullptr, error), taken);
+        if (taken) EXPECT_TRUE(row.holds(fault) && fault.truncateTo == 7) << row.request << " " << row.words[0];
+        if (!taken) EXPECT_EQ(fault.truncateTo, 7) << "a refused fault changes nothing";
+    }
+    Step step = Step::Check;
+    EXPECT_FALSE(FaultPlan::firmwareStepOf("version", step));
+    Fault fault;
+    fault.refuse = 3;
+    fault.from = 2;
+    fault.silent = true;
+    std::string error;
+    ASSERT_TRUE(FaultPlan::firmware(Step::Data, {"none"}, &fault, error));
+    EXPECT_TRUE(fault.refuse == 0 && fault.from == 0 && !fault.silent);
+    EXPECT_FALSE(FaultPlan::firmware(Step::Data, {"wobble"}, nullptr, error));
+    EXPECT_NE(error.find("refuse, from"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -347,15 +347,22 @@ TEST_F(WholeAppScenarioTest, TheFirmwareDrillsEachEndInTheUpdatesDialogAndTheLas
     ASSERT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/firmware-drills.txt"), 0)
         << out.str();
     const std::string trace = out.str();
-    const std::string failed = "] dialog: Notice / The update failed. Reconnect the robot and try again. [OK] closed\n";
-    size_t failures = 0;
-    for (size_t at = trace.find(failed); at != std::string::npos; at = trace.find(failed, at + 1)) ++failures;
-    EXPECT_EQ(failures, 11u) << trace;
+    auto count = [&trace](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("] dialog: Notice / The update failed. Reconnect the robot and try again. [OK] closed\n"), 35u)
+        << trace;
+    EXPECT_EQ(count("] dialog: Notice / The data transfer timed out. The update failed. [OK] closed\n"), 6u) << trace;
     EXPECT_TRUE(printed("] dialog: Notice / Update complete! [OK] closed\n---\n"));
-    // The link's own dialog never shows, though the link went down five times.
+    // The link's own dialog never shows, though the link went down ten times.
     EXPECT_FALSE(printed("The connection to the robot was lost."));
     for (const char* line : {"controller data: dropped after 20 of 200 bytes: the link went down",
                              "controller finish: 2048 bytes in 11 blocks (the image fails its check), status 1",
+                             "controller data: block 5, 188 bytes (refused), status 1",
+                             "controller finish: 2048 bytes in 11 blocks (refused), status 1",
+                             "controller reset: ignored, no answer",
                              "] download main_2.1.0.bin failed"}) {
         EXPECT_TRUE(printed(line)) << line;
     }
@@ -483,6 +490,7 @@ TEST_F(WholeAppScenarioTest, AWholeDemoTraceKeepsTheSigningSuffixAndTheStoredUse
                    personal[3];
         }
         if (line == "expect store uuid u-123") line = "expect store uuid " + personal[1];
+        if (line == "expect text name orrin") line = "expect text name " + personal[2];
         // Pictures add nothing to the trace.
         if (line.rfind("shot ", 0) == 0) continue;
         demo += line + "\n";

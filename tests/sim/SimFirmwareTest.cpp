@@ -95,8 +95,8 @@ protected:
     }
 
     // Check, begin and every data frame of `img` for the target of `group`/`target`.
-    void transfer(uint8_t group, uint8_t target, const Bytes& img, size_t per) {
-        ASSERT_EQ(statusOf(send(control(group, target, 1, {0, 2, 1, 0})), 2), 0);
+    void transfer(uint8_t group, uint8_t target, const Bytes& img, size_t per, const Bytes& version = {0, 2, 1, 0}) {
+        ASSERT_EQ(statusOf(send(control(group, target, 1, version)), 2), 0);
         ASSERT_EQ(statusOf(send(control(group, target, 3, sizeAndXor(img.size(), xorOf(img)))), 4), 0);
         for (size_t at = 0, i = 0; at < img.size(); at += per, ++i) {
             const size_t n = std::min(per, img.size() - at);
@@ -136,6 +136,16 @@ TEST_F(SimFirmwareTest, TheControllerTakesAnUpdateInstallsItAndRestarts) {
     // What it reports after the restart.
     connect();
     EXPECT_EQ(send(control(0x20, 0, 3)).at(0), sim::SimFrame::build(0, 0, 0x20, 4, {0, 2, 1, 0}));
+}
+
+TEST_F(SimFirmwareTest, ANewExchangeInstallsItsOwnVersion) {
+    const Bytes img = image(2044);
+    for (const Bytes& version : {Bytes{0, 2, 1, 0}, Bytes{0, 2, 2, 0}}) {
+        transfer(kMain, 0, img, 188, version);
+        ASSERT_EQ(statusOf(send(control(kMain, 0, 7, sizeAndXor(2048, xorOf(img)))), 8), 0);
+        ASSERT_EQ(statusOf(send(control(kMain, 0, 9)), 10), 0);
+        EXPECT_EQ(Bytes(robot.version().begin(), robot.version().end()), version);
+    }
 }
 
 TEST_F(SimFirmwareTest, ARestartThatStaysAwayAndAModuleThatRestartsInPlace) {
@@ -269,9 +279,9 @@ TEST_F(SimFirmwareTest, StepFaults) {
     fw().fault(SimFirmware::Step::Check).silent = true;
     EXPECT_TRUE(send(check).empty());
     fw().clearFaults();
-    fw().fault(SimFirmware::Step::Check).duplicate = 1;
+    fw().fault(SimFirmware::Step::Check).duplicateReplies = 1;
     EXPECT_EQ(send(check).size(), 2u);
-    fw().fault(SimFirmware::Step::Check).corrupt = 1;
+    fw().fault(SimFirmware::Step::Check).corruptReplies = 1;
     const auto corrupted = send(check);
     ASSERT_EQ(corrupted.size(), 1u);
     EXPECT_NE(corrupted[0][3], sim::SimFrame::checkByte(corrupted[0].data(), corrupted[0].size()));

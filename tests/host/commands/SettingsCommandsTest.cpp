@@ -96,3 +96,38 @@ TEST_F(SettingsCommandsTest, TheNewestFeedbackFormIsReadDecoded) {
     EXPECT_EQ(run("expect form Support_getData nothing x\n"), 1);
     EXPECT_TRUE(printed("has no field nothing"));
 }
+
+TEST_F(SettingsCommandsTest, AStepsOwnFaultReachesTheControllerFromItsBlock) {
+    const std::string scenario =
+        "robot fault on fw-data from 2\n"
+        "robot fault on fw-data refuse 1\n"
+        "robot fault on fw-reset silent\n"
+        "app settings\n"
+        "tap upgradeSet\n"
+        "tap firmware\n"
+        "until 10 dialog The update failed.\n"
+        "answer ok\n"
+        "tap firmware\n"
+        "until 30 dialog Update complete\n"
+        "wait 2\n"
+        "expect link up\n"
+        "dump firmware\n";
+    ASSERT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("  controller data: block 1, 188 bytes, status 0\n")) << out.str();
+    EXPECT_TRUE(printed("  controller data: block 2, 188 bytes (refused), status 1\n")) << out.str();
+    EXPECT_TRUE(printed("  controller data: block 2, 188 bytes, status 0\n")) << "refused once";
+    EXPECT_TRUE(printed("  controller reset: ignored, no answer\n")) << out.str();
+}
+
+TEST_F(SettingsCommandsTest, TheUserInfoOpensAsTheHomesUserButtonOpensIt) {
+    const std::string scenario =
+        "app userInfo\n"
+        "expect analytics user_btn\n"
+        "expect node userInfo\n"
+        "expect text logout2 Delete account\n"
+        "tap logout\n"
+        "frames 2\n"
+        "expect scene LoginScene\n";
+    ASSERT_EQ(run(scenario), 0) << out.str();
+    EXPECT_TRUE(printed("] screen user info opened\n")) << out.str();
+}

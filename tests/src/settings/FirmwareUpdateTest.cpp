@@ -309,37 +309,37 @@ std::string drillName(const ::testing::TestParamInfo<Drill>& info) { return info
 
 const Drill kDrills[] = {
     {"CheckSilent", [](FirmwareRig& r) { r.firmware().fault(Step::Check).silent = true; }, "update failed1", {2}},
-    {"CheckDroppedOnce", [](FirmwareRig& r) { r.firmware().fault(Step::Check).drop = 1; }, "Update complete", {0}},
-    {"CheckDuplicated", [](FirmwareRig& r) { r.firmware().fault(Step::Check).duplicate = -1; }, "Update complete", {0}},
-    {"CheckCorrupted", [](FirmwareRig& r) { r.firmware().fault(Step::Check).corrupt = -1; }, "update failed1", {2}},
+    {"CheckDroppedOnce", [](FirmwareRig& r) { r.firmware().fault(Step::Check).dropReplies = 1; }, "Update complete", {0}},
+    {"CheckDuplicated", [](FirmwareRig& r) { r.firmware().fault(Step::Check).duplicateReplies = -1; }, "Update complete", {0}},
+    {"CheckCorrupted", [](FirmwareRig& r) { r.firmware().fault(Step::Check).corruptReplies = -1; }, "update failed1", {2}},
     {"CheckTruncated", [](FirmwareRig& r) {
-         r.firmware().fault(Step::Check).truncate = -1;
+         r.firmware().fault(Step::Check).truncateReplies = -1;
          r.firmware().fault(Step::Check).truncateTo = 9;
      }, "update failed1", {2}},
     {"CheckDropsTheLink", [](FirmwareRig& r) { r.firmware().fault(Step::Check).dropLink = true; }, "update failed1", {1}},
     {"BeginSilent", [](FirmwareRig& r) { r.firmware().fault(Step::Begin).silent = true; }, "update failed1", {2}},
-    {"BeginDuplicated", [](FirmwareRig& r) { r.firmware().fault(Step::Begin).duplicate = -1; }, "Update complete", {0}},
+    {"BeginDuplicated", [](FirmwareRig& r) { r.firmware().fault(Step::Begin).duplicateReplies = -1; }, "Update complete", {0}},
     {"BeginDropsTheLink", [](FirmwareRig& r) { r.firmware().fault(Step::Begin).dropLink = true; }, "update failed1", {1}},
     {"DataSilent", [](FirmwareRig& r) { r.firmware().fault(Step::Data).silent = true; }, "update failed4", {9}},
     {"DataDroppedFromBlock1", [](FirmwareRig& r) {
-         r.firmware().fault(Step::Data).drop = 1;
+         r.firmware().fault(Step::Data).dropReplies = 1;
          r.firmware().fault(Step::Data).from = 1;
      }, "update failed4", {9}},
     {"DataRefusedAtBlock2", [](FirmwareRig& r) {
          r.firmware().fault(Step::Data).refuse = 1;
          r.firmware().fault(Step::Data).from = 2;
      }, "update failed1", {4}},
-    {"DataCorrupted", [](FirmwareRig& r) { r.firmware().fault(Step::Data).corrupt = 1; }, "update failed4", {9}},
+    {"DataCorrupted", [](FirmwareRig& r) { r.firmware().fault(Step::Data).corruptReplies = 1; }, "update failed4", {9}},
     {"DataStatusCutOff", [](FirmwareRig& r) {
-         r.firmware().fault(Step::Data).truncate = 1;
+         r.firmware().fault(Step::Data).truncateReplies = 1;
          r.firmware().fault(Step::Data).truncateTo = 10;
      }, "update failed4", {9}},
     {"DataAnsweredWithoutStatus", [](FirmwareRig& r) {
          r.firmware().fault(Step::Data).answer = sim::SimFrame::build(0, 0, 0x03, 6);
      }, "update failed4", {9}},
-    {"DataDuplicated", [](FirmwareRig& r) { r.firmware().fault(Step::Data).duplicate = -1; }, "Update complete", {0}},
-    {"DataLate", [](FirmwareRig& r) { r.firmware().fault(Step::Data).delay = 0.6; }, "Update complete", {0}},
-    {"DataTooLate", [](FirmwareRig& r) { r.firmware().fault(Step::Data).delay = 1.5; }, "update failed4", {9}},
+    {"DataDuplicated", [](FirmwareRig& r) { r.firmware().fault(Step::Data).duplicateReplies = -1; }, "Update complete", {0}},
+    {"DataLate", [](FirmwareRig& r) { r.firmware().fault(Step::Data).replyDelay = 0.6; }, "Update complete", {0}},
+    {"DataTooLate", [](FirmwareRig& r) { r.firmware().fault(Step::Data).replyDelay = 1.5; }, "update failed4", {9}},
     {"DataDropsTheLinkAtBlock1", [](FirmwareRig& r) {
          r.firmware().fault(Step::Data).dropLink = true;
          r.firmware().fault(Step::Data).from = 1;
@@ -347,7 +347,7 @@ const Drill kDrills[] = {
     {"FinishSilent", [](FirmwareRig& r) { r.firmware().fault(Step::Finish).silent = true; }, "update failed1", {2}},
     {"FinishRefused", [](FirmwareRig& r) { r.firmware().fault(Step::Finish).refuse = 1; }, "update failed1", {7}},
     {"FinishStatusCutOff", [](FirmwareRig& r) {
-         r.firmware().fault(Step::Finish).truncate = -1;
+         r.firmware().fault(Step::Finish).truncateReplies = -1;
          r.firmware().fault(Step::Finish).truncateTo = 10;
      }, "update failed1", {2}},
     {"FinishAnsweredWithoutStatus", [](FirmwareRig& r) {
