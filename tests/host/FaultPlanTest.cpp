@@ -175,8 +175,11 @@ TEST(FaultPlanTest, FirmwareStepsTakeTheRequestFaultsARefusalAndAStartingBlock) 
         const bool taken = FaultPlan::firmware(step, row.words, &fault, error);
         EXPECT_EQ(taken, row.holds != nullptr) << row.request << " " << row.words[0] << ": " << error;
         EXPECT_EQ(FaultPlan::firmware(step, row.words, nullptr, error), taken);
-        if (taken) EXPECT_TRUE(row.holds(fault) && fault.truncateTo == 7) << row.request << " " << row.words[0];
-        if (!taken) EXPECT_EQ(fault.truncateTo, 7) << "a refused fault changes nothing";
+        if (taken) {
+            EXPECT_TRUE(row.holds(fault) && fault.truncateTo == 7) << row.request << " " << row.words[0];
+        } else {
+            EXPECT_EQ(fault.truncateTo, 7) << "a refused fault changes nothing";
+        }
     }
     Step step = Step::Check;
     EXPECT_FALSE(FaultPlan::firmwareStepOf("version", step));
