@@ -17,6 +17,7 @@
 #include "net/CourseManager.h"
 #include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
+#include "shell/JoystickLayer.h"
 #include "ui/CacheGifData.h"
 #include "ui/DialogFactory.h"
 
@@ -143,7 +144,18 @@ void CourseProgram::operate() {
         nullptr, false, "dialog", "OK", "Cancel");
 }
 
-void CourseProgram::openJoystick() {}
+void CourseProgram::openJoystick() {
+    // Above the page, which stays open underneath and closes with its own buttons.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    auto* joystick = new (std::nothrow) JoystickLayer();
+    if (!joystick || !joystick->init()) {
+        delete joystick;
+        return;
+    }
+    joystick->autorelease();
+    scene->addChild(joystick);
+}
 
 ProgrammingMainLayer* CourseProgram::openProgramming(int courseId) {
     // The running scene's screen when there is one, else a new one added to it.
