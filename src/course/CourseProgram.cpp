@@ -146,15 +146,7 @@ void CourseProgram::operate() {
 
 void CourseProgram::openJoystick() {
     // Above the page, which stays open underneath and closes with its own buttons.
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    auto* joystick = new (std::nothrow) JoystickLayer();
-    if (!joystick || !joystick->init()) {
-        delete joystick;
-        return;
-    }
-    joystick->autorelease();
-    scene->addChild(joystick);
+    JoystickLayer::openOn(engine::Director::getInstance()->getRunningScene());
 }
 
 ProgrammingMainLayer* CourseProgram::openProgramming(int courseId) {
