@@ -149,5 +149,7 @@ int main(int argc, char** argv) {
          {"stand-in writes: 6 held / 1", "BM_JoystickFrame/6/0", "BM_JoystickFrame/1/0"},
          {"stand-in writes: 12 held / 6", "BM_JoystickFrame/12/0", "BM_JoystickFrame/6/0"},
          {"a hold's frames 600-663 / 10-73", "BM_HoldFrames/600", "BM_HoldFrames/10", 1.1},
-         {"a hold's frames 2400-2463 / 10-73", "BM_HoldFrames/2400", "BM_HoldFrames/10", 1.1}});
+         {"a hold's frames 2400-2463 / 10-73", "BM_HoldFrames/2400", "BM_HoldFrames/10", 1.1},
+         {"same, CPU time: 600-663 / 10-73", "BM_HoldFrames/600", "BM_HoldFrames/10", 1.1, true},
+         {"same, CPU time: 2400-2463 / 10-73", "BM_HoldFrames/2400", "BM_HoldFrames/10", 1.1, true}});
 }
