@@ -85,5 +85,11 @@ int main(int argc, char** argv) {
         comparisons.push_back({std::string("install / unCompress, entries ") + n, std::string("BM_UnpackPackage/") + n,
                                std::string("BM_UnCompress/") + n, 1.2});
     }
+    // The same on the thread's CPU time (its system calls included), which the waits of a loaded
+    // machine leave out.
+    for (const char* n : {"50", "500"}) {
+        comparisons.push_back({std::string("same, CPU time, entries ") + n, std::string("BM_UnpackPackage/") + n,
+                               std::string("BM_UnCompress/") + n, 1.2, true});
+    }
     return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

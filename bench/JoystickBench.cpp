@@ -1,8 +1,8 @@
 // One frame of the joystick with 0, 1, 3, 6 and 12 handles held (each sending its speed every
 // second frame through the send queue, which writes one message a frame), so its growth shows:
 // /1 with writes reaching a bare Java method (the app's side), /0 through the Java layer stand-in,
-// which records each write. And a hold's 600th frame against its 10th, which must cost the same,
-// since speeds replace their channel's in the queue.
+// which records each write. And a hold's frames from its 600th and 2400th against those from its
+// 10th, which must cost the same, since speeds replace their channel's in the queue.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -28,6 +28,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kMotors = 12;
+// Frames between emptyings of the stand-in's records (which grow the heap and slow what follows,
+// a cost the app does not have), and frames timed together in a hold.
+constexpr int kWindow = 64;
 
 using bench_support::linkUp;
 
@@ -62,8 +65,8 @@ JoystickLayer* joystickHolding(int64_t held) {
     return joystick;
 }
 
-// The Java layer stand-in records every write it is handed (the records are emptied this often,
-// outside the timing); with `bare`, writes reach a method that does nothing instead, so that what
+// The Java layer stand-in records every write it is handed (the records are emptied every kWindow
+// frames, outside the timing); with `bare`, writes reach a method that does nothing instead, so that what
 // is measured is the app's side of the link.
 void forgetRecords(bool bare) {
     android::JavaLayer* java = android::JavaLayer::getInstance();
@@ -88,7 +91,7 @@ void BM_JoystickFrame(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         director->mainLoop(kDt);
-        if (++n % 1024 == 0) {
+        if (++n % kWindow == 0) {
             state.PauseTiming();
             forgetRecords(bare);
             state.ResumeTiming();
@@ -100,8 +103,9 @@ void BM_JoystickFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_JoystickFrame)->ArgsProduct({{0, 1, 3, 6, 12}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-// The Nth frame of a hold of six handles.
-void BM_HoldFrame(benchmark::State& state) {
+// Frames N to N + kWindow - 1 of a hold of six handles, timed together: one frame (a few µs) is
+// too short for the clock to time alone.
+void BM_HoldFrames(benchmark::State& state) {
     linkUp();
     JoystickLayer* joystick = joystickHolding(0);
     if (!joystick) {
@@ -109,7 +113,7 @@ void BM_HoldFrame(benchmark::State& state) {
         return;
     }
     const engine::RefPtr<JoystickLayer> keep(joystick);
-    // Only the hold is compared: no fish swim in, so both frames step the same scene.
+    // Only the hold is compared: no fish swim in, so both windows step the same scene.
     joystick->unschedule("updateMap");
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
@@ -119,13 +123,17 @@ void BM_HoldFrame(benchmark::State& state) {
         BlueDataManager::getInstance()->stopCheckBlueOff();
         forgetRecords(true);
         hold(joystick, 6);
-        for (int64_t i = 1; i < state.range(0); ++i) director->mainLoop(kDt);
-
+        // The stand-in's records of writes are kept short, as in every frame measured.
+        for (int64_t i = 1; i < state.range(0); ++i) {
+            director->mainLoop(kDt);
+            if (i % kWindow == 0) android::JavaLayer::getInstance()->registry().clearCalls();
+        }
+        android::JavaLayer::getInstance()->registry().clearCalls();
         state.ResumeTiming();
-        director->mainLoop(kDt);
+        for (int i = 0; i < kWindow; ++i) director->mainLoop(kDt);
     }
 }
-BENCHMARK(BM_HoldFrame)->Arg(10)->Arg(600)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoldFrames)->Arg(10)->Arg(600)->Arg(2400)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -140,5 +148,8 @@ int main(int argc, char** argv) {
          {"1 handle held / none", "BM_JoystickFrame/1/1", "BM_JoystickFrame/0/1"},
          {"stand-in writes: 6 held / 1", "BM_JoystickFrame/6/0", "BM_JoystickFrame/1/0"},
          {"stand-in writes: 12 held / 6", "BM_JoystickFrame/12/0", "BM_JoystickFrame/6/0"},
-         {"a hold's 600th frame / its 10th", "BM_HoldFrame/600", "BM_HoldFrame/10", 1.1}});
+         {"a hold's frames 600-663 / 10-73", "BM_HoldFrames/600", "BM_HoldFrames/10", 1.1},
+         {"a hold's frames 2400-2463 / 10-73", "BM_HoldFrames/2400", "BM_HoldFrames/10", 1.1},
+         {"same, CPU time: 600-663 / 10-73", "BM_HoldFrames/600", "BM_HoldFrames/10", 1.1, true},
+         {"same, CPU time: 2400-2463 / 10-73", "BM_HoldFrames/2400", "BM_HoldFrames/10", 1.1, true}});
 }

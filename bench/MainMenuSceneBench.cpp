@@ -141,14 +141,22 @@ int main(int argc, char** argv) {
     engine::RefPtr<MainMenuScene> warm(MainMenuScene::build());
     warm->cleanup();
     warm.reset();
-    return bench_support::runWithMedianRatios(
-        argc, argv,
-        {{"home init / bare, 70 pictures", "BM_HomeInit/70", "BM_HomeInitBare/70", 2},
-         {"home init / bare, 140 pictures", "BM_HomeInit/140", "BM_HomeInitBare/140", 2},
-         {"home init / bare, 280 pictures", "BM_HomeInit/280", "BM_HomeInitBare/280", 2},
-         {"home init, 280 / 70 pictures", "BM_HomeInit/280", "BM_HomeInit/70", 4.5},
-         {"idle frame / bare, 70 pictures", "BM_HomeIdleFrame/70", "BM_HomeIdleFrameBare/70", 1.2},
-         {"idle frame / bare, 140 pictures", "BM_HomeIdleFrame/140", "BM_HomeIdleFrameBare/140", 1.2},
-         {"idle frame / bare, 280 pictures", "BM_HomeIdleFrame/280", "BM_HomeIdleFrameBare/280", 1.2},
-         {"idle frame, 280 / 70 pictures", "BM_HomeIdleFrame/280", "BM_HomeIdleFrame/70", 4.5}});
+    std::vector<bench_support::Comparison> comparisons = {
+        {"home init / bare, 70 pictures", "BM_HomeInit/70", "BM_HomeInitBare/70", 2},
+        {"home init / bare, 140 pictures", "BM_HomeInit/140", "BM_HomeInitBare/140", 2},
+        {"home init / bare, 280 pictures", "BM_HomeInit/280", "BM_HomeInitBare/280", 2},
+        {"home init, 280 / 70 pictures", "BM_HomeInit/280", "BM_HomeInit/70", 4.5},
+        {"idle frame / bare, 70 pictures", "BM_HomeIdleFrame/70", "BM_HomeIdleFrameBare/70", 1.2},
+        {"idle frame / bare, 140 pictures", "BM_HomeIdleFrame/140", "BM_HomeIdleFrameBare/140", 1.2},
+        {"idle frame / bare, 280 pictures", "BM_HomeIdleFrame/280", "BM_HomeIdleFrameBare/280", 1.2},
+        {"idle frame, 280 / 70 pictures", "BM_HomeIdleFrame/280", "BM_HomeIdleFrame/70", 4.5}};
+    // Each again on the thread's CPU time, which the waits of a loaded machine leave out.
+    const size_t wall = comparisons.size();
+    for (size_t i = 0; i < wall; ++i) {
+        bench_support::Comparison cpu = comparisons[i];
+        cpu.label += " (CPU)";
+        cpu.cpuTime = true;
+        comparisons.push_back(cpu);
+    }
+    return bench_support::runWithMedianRatios(argc, argv, comparisons);
 }

@@ -24,6 +24,9 @@ struct Comparison {
     std::string measured;  // run name without min_time and repeats: "BM_Name/arg1/arg2"
     std::string baseline;  // "" for an absolute aim
     double aim = 0;        // the largest acceptable ratio, or time in ns without a baseline; 0: none
+    // The thread's CPU time instead of the wall clock's: for work on the main thread alone, whose
+    // wall time on a loaded machine is mostly the waits of other programs.
+    bool cpuTime = false;
 };
 
 class MedianRatioReporter : public benchmark::ConsoleReporter {
@@ -34,7 +37,10 @@ public:
         std::vector<Run> shown;
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                if (!run.error_occurred) times_[nameOf(run)].push_back(run.GetAdjustedRealTime() * toNanoseconds(run));
+                if (!run.error_occurred) {
+                    times_[nameOf(run)].push_back(run.GetAdjustedRealTime() * toNanoseconds(run));
+                    cpuTimes_[nameOf(run)].push_back(run.GetAdjustedCPUTime() * toNanoseconds(run));
+                }
                 if (run.repetitions <= 1) shown.push_back(run);
             } else if (run.aggregate_name == "median") {
                 shown.push_back(run);
@@ -47,8 +53,8 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-44s %14s %14s %9s %9s\n", "comparison", "median", "baseline", "ratio", "aim");
         for (const Comparison& c : comparisons_) {
-            const std::vector<double>* measured = find(c.measured);
-            const std::vector<double>* baseline = c.baseline.empty() ? nullptr : find(c.baseline);
+            const std::vector<double>* measured = find(c.measured, c.cpuTime);
+            const std::vector<double>* baseline = c.baseline.empty() ? nullptr : find(c.baseline, c.cpuTime);
             if (!measured || (!c.baseline.empty() && !baseline)) {
                 std::printf("%-44s (not run)\n", c.label.c_str());
                 continue;
@@ -102,13 +108,15 @@ private:
         }
         return text;
     }
-    const std::vector<double>* find(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() || it->second.empty() ? nullptr : &it->second;
+    const std::vector<double>* find(const std::string& name, bool cpu) const {
+        const auto& times = cpu ? cpuTimes_ : times_;
+        auto it = times.find(name);
+        return it == times.end() || it->second.empty() ? nullptr : &it->second;
     }
 
     std::vector<Comparison> comparisons_;
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::vector<double>> cpuTimes_;
 };
 
 // Initialises the library with the defaults above, runs every registered benchmark and prints the

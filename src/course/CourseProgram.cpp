@@ -17,6 +17,7 @@
 #include "net/CourseManager.h"
 #include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
+#include "shell/JoystickLayer.h"
 #include "ui/CacheGifData.h"
 #include "ui/DialogFactory.h"
 
@@ -143,7 +144,10 @@ void CourseProgram::operate() {
         nullptr, false, "dialog", "OK", "Cancel");
 }
 
-void CourseProgram::openJoystick() {}
+void CourseProgram::openJoystick() {
+    // Above the page, which stays open underneath and closes with its own buttons.
+    JoystickLayer::openOn(engine::Director::getInstance()->getRunningScene());
+}
 
 ProgrammingMainLayer* CourseProgram::openProgramming(int courseId) {
     // The running scene's screen when there is one, else a new one added to it.

@@ -42,6 +42,7 @@ private:
     CourseProgram() = default;
     // The robot checks in order; the first that fails asks the system and stops.
     void operate();
+    // The joystick added to the running scene above the page, which stays open beneath.
     void openJoystick();
 
     engine::ui::Text* title_ = nullptr;

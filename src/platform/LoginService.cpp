@@ -11,9 +11,14 @@
 using engine::FileUtils;
 using engine::UserDefault;
 
+namespace {
+LoginService* s_instance = nullptr;
+}
+
 LoginService* LoginService::getInstance() {
-    static LoginService* instance = [] {
+    if (!s_instance) {
         LoginService* service = new LoginService();
+        s_instance = service;
         UserDefault* store = UserDefault::getInstance();
         service->userId_ = store->getStringForKey("uid");
         service->userUuid_ = store->getStringForKey("uuid");
@@ -23,9 +28,19 @@ LoginService* LoginService::getInstance() {
         service->fetchAvatarIfMissing();
         service->init();
         service->autorelease();
-        return service;
-    }();
-    return instance;
+    }
+    return s_instance;
+}
+
+void LoginService::destroyInstance() {
+    LoginService* gone = s_instance;
+    s_instance = nullptr;
+    if (gone) gone->release();
+}
+
+// The plugin keeps itself alive; the service it was made for lets it go.
+LoginService::~LoginService() {
+    if (plugin_) plugin_->release();
 }
 
 bool LoginService::init() {
@@ -79,7 +94,10 @@ void LoginService::loginCallback(std::string uid, std::string name, std::string 
         serverResult(-1);
         return;
     }
-    client->setCallBack([this](int code) { serverResult(code); });
+    // Through the instance: the answer may come after the service it was asked for is gone.
+    client->setCallBack([](int code) {
+        if (s_instance) s_instance->serverResult(code);
+    });
     client->login(type, uid, name);
 }
 

@@ -9,8 +9,8 @@
 class LoginPlugin;
 
 // The signed-in user: a provider login through the Java layer, confirmed by the server login,
-// kept in memory and in the settings store ("uid", "uuid", "utype", "uname", "upic"), with the
-// avatar picture in the writable folder. Main thread only; lives from first use to process end.
+// kept in memory (read from the store when the service is made) and in the settings store ("uid", "uuid", "utype", "uname", "upic"), with the
+// avatar picture in the writable folder. Main thread only; lives from first use to process end (or destroyInstance).
 //
 // The avatar file is "<writable><userId>.png". A user id that could name another folder (one with
 // "/", "\" or a NUL byte) has no avatar file: nothing is fetched or deleted for it.
@@ -19,6 +19,9 @@ public:
     using Callback = std::function<void(int)>;
 
     static LoginService* getInstance();
+    // The next getInstance reads the stored user again; for a fresh start in one process.
+    static void destroyInstance();
+    ~LoginService() override;
 
     virtual bool init();
     virtual std::string getUserId() const { return userId_; }

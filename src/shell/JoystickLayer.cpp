@@ -1,5 +1,6 @@
 #include "shell/JoystickLayer.h"
 
+#include <new>
 #include <string>
 
 #include "ble/DeviceList.h"
@@ -49,6 +50,18 @@ engine::ActionInterval* rock() {
 }
 
 }  // namespace
+
+JoystickLayer* JoystickLayer::openOn(engine::Node* parent) {
+    if (!parent) return nullptr;
+    auto* joystick = new (std::nothrow) JoystickLayer();
+    if (!joystick || !joystick->init()) {
+        delete joystick;
+        return nullptr;
+    }
+    joystick->autorelease();
+    parent->addChild(joystick, 0);
+    return joystick;
+}
 
 bool JoystickLayer::init() {
     if (!engine::Layer::init()) return false;

@@ -15,7 +15,7 @@ class JoystickItem;
 // scene, a colour button that opens the module list (the joystick and its handles wait while it is
 // open), and return. Fish swim across on random curves, the wave scrolls, plants bounce when
 // tapped. No factory: openers allocate it, run init(), drop it when that fails and add it to the
-// running scene at z-order 0.
+// running scene at z-order 0, all through openOn.
 class JoystickLayer : public engine::Layer {
 public:
     static constexpr const char* kLayout = "res/csb/device/joystick1.csb";
@@ -26,6 +26,10 @@ public:
     static constexpr const char* kFishName = "control_fish";
 
     JoystickLayer() = default;
+
+    // What every opener does: a new joystick, initialised and added to `parent` at z-order 0. Null
+    // (and nothing added) when init fails.
+    static JoystickLayer* openOn(engine::Node* parent);
 
     // False without the layout; a missing node leaves its part inert.
     bool init() override;

@@ -1,6 +1,5 @@
 #include "shell/MainMenu.h"
 
-#include <new>
 #include <string>
 
 #include "ble/BlueCommon.h"
@@ -208,15 +207,7 @@ void MainMenu::openJoystick() {
                                                  &MainMenu::onConnectPromptConfirmed, nullptr, false, "dialog");
         return;
     }
-    engine::Scene* scene = runningScene();
-    if (!scene) return;
-    auto* joystick = new (std::nothrow) JoystickLayer();
-    if (!joystick || !joystick->init()) {
-        delete joystick;
-        return;
-    }
-    joystick->autorelease();
-    scene->addChild(joystick, 0);
+    if (!JoystickLayer::openOn(runningScene())) return;
     VoiceManager* voice = VoiceManager::getInstance();
     voice->playVoice(VOICE_SELECT);
     voice->playBackgroundMusic(MUSIC_JOYSTICK, true);

@@ -4,8 +4,11 @@
 #include <sstream>
 #include <string>
 
+#include "core/CommonManager.h"
 #include "host/HostApp.h"
 #include "host/ScenarioRunner.h"
+#include "platform/LoginService.h"
+#include "support/EngineReset.h"
 
 using host::HostApp;
 using host::ScenarioRunner;
@@ -29,6 +32,14 @@ protected:
                       "app listModules\n"),
                   0)
             << out.str();
+    }
+
+    // What the app keeps in its singletons goes with the run, as it goes with the process.
+    void TearDown() override {
+        app.reset();
+        testing_support::EngineReset::run();
+        CommonManager::destroyInstance();
+        LoginService::destroyInstance();
     }
 
     int run(const std::string& text) { return ScenarioRunner(*app).runText(text); }

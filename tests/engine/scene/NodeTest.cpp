@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineReset.h"
 #include "support/FrameDriver.h"
 
 using engine::Node;
@@ -59,12 +60,17 @@ private:
 
 class NodeTest : public ::testing::Test {
 protected:
+    // A fresh director each time: runWithScene only takes a scene when none runs.
     void SetUp() override {
+        testing_support::EngineReset::run();
         gLog = &log;
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
     }
-    void TearDown() override { gLog = nullptr; }
+    void TearDown() override {
+        testing_support::EngineReset::run();
+        gLog = nullptr;
+    }
 
     std::vector<std::string> log;
     engine::Scene* scene = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "programming/workspace/ProgramControl.h"
 #include "programming/workspace/ProgrammingMainLayer.h"
+#include "shell/JoystickLayer.h"
 #include "support/GifWriter.h"
 #include "tests/src/course/CourseScreenFixture.h"
 #include "ui/CacheGifData.h"
@@ -30,6 +31,13 @@ protected:
     }
     static size_t javaCalls(const char* method) {
         return android::JavaLayer::getInstance()->registry().countCalls("BluetoothUtils", method);
+    }
+    static DeviceInfo motor(int id, int colour) {
+        DeviceInfo m;
+        m.id = id;
+        m.colorId = colour;
+        m.type = JoystickLayer::kMotorType;
+        return m;
     }
     static std::string gif() {
         const auto bytes = testing_support::GifWriter::encode(testing_support::GifWriter::solidFrames(4, 3, {10, 10}));
@@ -123,6 +131,36 @@ TEST_F(CourseProgramTest, OperateChecksThePhoneThenTheRobotInOrder) {
     EXPECT_EQ(host->getLocalZOrder(), 1);
     EXPECT_EQ(host->getBlueType(), BLUE_TYPE_SCAN);
     EXPECT_EQ(screen->getParent(), scene);
+}
+
+TEST_F(CourseProgramTest, OperateWithTheRobotConnectedOpensTheJoystickAboveThePage) {
+    catalogue({1});
+    engine::UserDefault::getInstance()->setBoolForKey("joystickGuide", true);
+    auto& settings = android::JavaLayer::getInstance()->bluetoothUtils().settings();
+    settings.bluetoothOn = settings.locationOn = settings.permissionGiven = true;
+    BlueService* service = BlueService::getInstance();
+    service->deviceConnected("Orrin-RC01", "C8:FD:19:4A:00:01");
+    service->didDiscoverCharacteristicsForService(1);
+    service->didDiscoverCharacteristicsForService(2);
+    ASSERT_TRUE(service->getIsConnected());
+    CommonManager::getInstance()->setDeviceList({motor(1, 3), motor(2, 7)});
+
+    CourseProgram* screen = page(1);
+    tap(screen, "operateBtn");
+    ASSERT_EQ(scene->getChildByName("dialog"), nullptr);
+    auto* joystick = dynamic_cast<JoystickLayer*>(scene->getChildren().back());
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_EQ(joystick->getLocalZOrder(), 0);
+    EXPECT_EQ(joystick->getItems().size(), 2u);
+    EXPECT_EQ(screen->getParent(), scene);
+
+    // The joystick's return closes it alone; the page is there again beneath.
+    frames.step();
+    tap(joystick, "return");
+    frames.step();
+    for (engine::Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<JoystickLayer*>(child), nullptr);
+    EXPECT_EQ(screen->getParent(), scene);
+    service->deviceDisconnected();
 }
 
 TEST_F(CourseProgramTest, StartSlidesTheOneProgrammingScreenInOnTheCoursesTutorial) {

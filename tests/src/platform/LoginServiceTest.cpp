@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         android::JavaLayer::getInstance()->reset();
+        LoginService::destroyInstance();
         DialogBridge::Hooks hooks;
         hooks.showLayer = [this](const std::string& name, int type) {
             layers_.push_back("+" + name + ":" + std::to_string(type));
@@ -29,6 +30,7 @@ protected:
     }
     void TearDown() override {
         DialogBridge::resetHooks();
+        LoginService::destroyInstance();
         NetFixture::TearDown();
     }
 

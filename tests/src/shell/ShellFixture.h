@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "net/RequestClock.h"
+#include "platform/LoginService.h"
 #include "sim/server/AppServer.h"
 #include "support/EngineReset.h"
 #include "engine/network/TransferWorker.h"
@@ -67,6 +68,7 @@ protected:
         engine::UserDefault::getInstance()->reset();
         android::JavaLayer::getInstance()->reset();
         android::NativeCallbacks::getInstance()->clear();
+        LoginService::destroyInstance();
         AppSettings::getInstance()->setSigningSuffix(kSuffix);
         AppSettings::getInstance()->setFieldMarks(kMarks);
         RequestClock::fix(1700000000);
@@ -86,6 +88,7 @@ protected:
         testing_support::EngineReset::run();
         if (server_) server_->stop();
         CommonManager::destroyInstance();
+        LoginService::destroyInstance();
         android::NativeCallbacks::getInstance()->clear();
         android::JavaLayer::getInstance()->reset();
         engine::LayoutLoader::getInstance()->reset();
