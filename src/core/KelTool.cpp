@@ -265,30 +265,36 @@ bool KelTool::unCompress(const std::string& path, const std::string& /*ignored*/
     return unCompressInto(path, path.substr(0, at + 1));
 }
 
-bool KelTool::unCompressInto(const std::string& path, const std::string& folder) {
+bool KelTool::unCompressInto(const std::string& path, const std::string& folder, const std::string& under,
+                             std::string* reason) {
+    auto refuse = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
     if (folder.empty() || folder.back() != '/') return false;
     auto* files = engine::FileUtils::getInstance();
     const std::string zipPath = files->getSuitableFOpen(path);
     zlib_filefunc64_def input = ZipInput::functions();
     ZipHandle zip(unzOpen2_64(zipPath.c_str(), &input));
-    if (!zip) return isEmptyArchive(zipPath);
+    if (!zip) return under.empty() ? isEmptyArchive(zipPath) : refuse(isEmptyArchive(zipPath) ? "no " + under + " folder" : "not a zip");
     unz_global_info64 global;
-    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
+    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return refuse("not a zip");
 
     // All names are checked before anything is written, so a hostile package leaves no trace.
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(global.number_entry));
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
-        if (i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) return false;
         std::string name;
-        if (!currentEntryName(zip.get(), name)) return false;
-        if (!isSafeEntryName(name)) {
+        if ((i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) || !currentEntryName(zip.get(), name)) {
+            return refuse("unreadable entry list");
+        }
+        if (!isSafeEntryName(name) || name.compare(0, under.size(), under) != 0) {
             engine::log("unCompress: refused entry \"%s\" of %s", name.c_str(), path.c_str());
-            return false;
+            return refuse("entry \"" + name + "\" outside " + (under.empty() ? folder : under));
         }
         names.push_back(std::move(name));
     }
-    if (names.empty()) return true;
+    if (names.empty()) return under.empty() ? true : refuse("no " + under + " folder");
     if (unzGoToFirstFile(zip.get()) != UNZ_OK) return false;
     UnpackProgress progress(path, names.size());
 

@@ -47,8 +47,11 @@ public:
     // checksum verified, so a failed entry leaves an older file whole; entries extracted before a
     // failure stay.
     static bool unCompress(const std::string& path, const std::string& ignored);
-    // The same into `folder` (ending with "/"), wherever the zip lies.
-    static bool unCompressInto(const std::string& path, const std::string& folder);
+    // The same into `folder` (ending with "/"), wherever the zip lies. With `under` ("3/"), the
+    // zip must also list at least one entry, each one starting with it; `reason`, when given, says
+    // why a zip was refused before anything was written.
+    static bool unCompressInto(const std::string& path, const std::string& folder, const std::string& under = "",
+                               std::string* reason = nullptr);
 
     // True when a zip entry name stays inside the folder it is extracted into.
     static bool isSafeEntryName(const std::string& name);

@@ -159,7 +159,8 @@ std::string PackageInstall::stagingRoot() {
     return normalFolder(FileUtils::getInstance()->getWritablePath()) + kStagingFolder;
 }
 
-bool PackageInstall::install(const std::string& zipPath, const std::string& folder, const StepGate& gate) {
+bool PackageInstall::install(const std::string& zipPath, const std::string& folder, const StepGate& gate,
+                             const std::string& under, std::string* reason) {
     FileUtils* files = FileUtils::getInstance();
     Run run{gate};
     const std::string writable = normalFolder(files->getWritablePath());
@@ -176,7 +177,7 @@ bool PackageInstall::install(const std::string& zipPath, const std::string& fold
     if (!run.next() || !::mkdtemp(made.data())) return false;
     const std::string staging = made + "/";
 
-    if (!run.next() || !KelTool::unCompressInto(zipPath, staging + kNew)) {
+    if (!run.next() || !KelTool::unCompressInto(zipPath, staging + kNew, under, reason)) {
         if (!run.stopped) removeStaging(run, staging);
         return false;
     }

@@ -24,8 +24,11 @@ public:
     // True when every entry of the zip is in place. False leaves the folder as it was: a zip that
     // does not unpack, an entry that would land on the staging folders, a swap that could not be
     // completed (undone at once). The zip itself is left where it is.
+    // With `under` ("3/") the zip must list entries and only entries under it; `reason`, when given,
+    // says why a zip was refused.
     static bool install(const std::string& zipPath, const std::string& folder,
-                        const StepGate& gate = StepGate());
+                        const StepGate& gate = StepGate(), const std::string& under = "",
+                        std::string* reason = nullptr);
 
     // Start-up, before anything reads the folders: finishes the swaps that kills interrupted and
     // removes staging folders that never got as far.

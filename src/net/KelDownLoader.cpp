@@ -1,15 +1,11 @@
 #include "net/KelDownLoader.h"
 
-#include <unzip.h>
-
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "core/CommonManager.h"
 #include "core/KelTool.h"
 #include "core/PackageInstall.h"
-#include "core/ZipInput.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -27,43 +23,6 @@ namespace {
 
 void record(const std::string& name, int value) {
     DataTolstatService::getInstance()->recordCalculateEvent(name, value);
-}
-
-struct ZipCloser {
-    void operator()(void* zip) const { unzClose(zip); }
-};
-
-// True when the zip lists at least one entry and each one lies under `folder` ("3/"). Only the
-// central directory is read; the entries' bytes are checked by the unpacking itself.
-bool entriesUnder(const std::string& zipPath, const std::string& folder, std::string& reason) {
-    zlib_filefunc64_def input = ZipInput::functions();
-    std::unique_ptr<void, ZipCloser> zip(unzOpen2_64(zipPath.c_str(), &input));
-    unz_global_info64 global;
-    if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
-        reason = "not a zip";
-        return false;
-    }
-    if (global.number_entry == 0) {
-        reason = "no " + folder + " folder";
-        return false;
-    }
-    char name[KelTool::kMaxEntryName + 1];
-    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
-        unz_file_info64 info;
-        if ((i > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) ||
-            unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.size_filename > KelTool::kMaxEntryName) {
-            reason = "unreadable entry list";
-            return false;
-        }
-        const std::string entry(name, info.size_filename);
-        if (entry.compare(0, folder.size(), folder) != 0 || !KelTool::isSafeEntryName(entry) ||
-            std::strlen(name) != info.size_filename) {
-            reason = "entry \"" + entry + "\" outside " + folder;
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -94,12 +53,9 @@ std::string KelDownLoader::packagePath(int courseId) {
 
 bool KelDownLoader::unpackPackage(const std::string& zipPath, int courseId, std::string* reason) {
     std::string why;
-    const std::string folder = std::to_string(courseId) + "/";
-    bool ok = entriesUnder(zipPath, folder, why);
-    if (ok && !PackageInstall::install(zipPath, KelTool::basename(zipPath) + "/")) {
-        ok = false;
-        why = "not unpacked";
-    }
+    const bool ok = PackageInstall::install(zipPath, KelTool::basename(zipPath) + "/", PackageInstall::StepGate(),
+                                            std::to_string(courseId) + "/", &why);
+    if (!ok && why.empty()) why = "not unpacked";
     if (!ok) engine::log("course package %s refused: %s", zipPath.c_str(), why.c_str());
     if (reason) *reason = why;
     return ok;
