@@ -1,9 +1,14 @@
 // Reading a whole file of 1, 8 and 64 MiB through FileUtils (getDataFromFile, getStringFromFile)
 // against `cat FILE > /dev/null` on the same file, both from the page cache of a tmpfs when there
-// is one. The counters give the most memory the read had allocated at once, over the file's size.
+// is one. cat is started directly, without a shell in between. Short runs and many repetitions
+// keep the two sides of each ratio close in time on a busy machine. The counters give the most
+// memory the read had allocated at once, over the file's size.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
@@ -66,17 +71,32 @@ void BM_GetStringFromFile(benchmark::State& state) {
     measure(state, [](const std::string& path) { return engine::FileUtils::getInstance()->getStringFromFile(path).size(); });
 }
 
+// cat FILE > /dev/null
+bool runCat(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char cat[] = "cat";
+    std::string file = path;
+    char* args[] = {cat, file.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    const bool started = posix_spawnp(&pid, "cat", &actions, nullptr, args, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_CatCommand(benchmark::State& state) {
-    const std::string command = "cat '" + fileOf(state.range(0)) + "' > /dev/null";
+    const std::string path = fileOf(state.range(0));
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
+        if (!runCat(path)) state.SkipWithError("cat failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (state.range(0) << 20)));
 }
 
-BENCHMARK(BM_CatCommand)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
-BENCHMARK(BM_GetDataFromFile)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
-BENCHMARK(BM_GetStringFromFile)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_CatCommand)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.05);
+BENCHMARK(BM_GetDataFromFile)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.05);
+BENCHMARK(BM_GetStringFromFile)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.05);
 
 }  // namespace
 
@@ -98,7 +118,7 @@ int main(int argc, char** argv) {
         comparisons.push_back({"getStringFromFile / cat, " + m + " MiB", "BM_GetStringFromFile/" + m,
                                "BM_CatCommand/" + m, m == "64" ? 1.1 : 0});
     }
-    int status = bench_support::runWithMedianRatios(argc, argv, comparisons);
+    int status = bench_support::runWithMedianRatios(argc, argv, comparisons, 21);
     fs::remove_all(dir);
     return status;
 }

@@ -71,18 +71,25 @@ ssize_t readSome(int fd, void* to, size_t size) {
     }
 }
 
-// A large buffer about to be filled: huge pages spare the kernel most of its page faults. A hint
-// only; nothing changes where it is not followed.
-void adviseHugePages(const void* data, size_t size) {
+// A large buffer about to be filled: huge pages spare the kernel most of its page faults, and
+// asking for all its pages at once spares it the rest (one call instead of a fault per page on the
+// way). Hints only; nothing changes where they are not followed.
+void prepareLargeBuffer(const void* data, size_t size) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data);
 #ifdef MADV_HUGEPAGE
     constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
+    const uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (start + size) & ~(kHuge - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
 #endif
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t last = (start + size) & ~(page - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+    (void)start;
+    (void)size;
 }
 
 enum class Piece { kError, kEnd, kLimit };
@@ -124,7 +131,7 @@ bool readWhole(const std::string& path, Buffer& out) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const size_t size = static_cast<size_t>(st.st_size);
     out.reserve(size);
-    if (size >= kHugePagesFrom) adviseHugePages(out.data(), size);
+    if (size >= kHugePagesFrom) prepareLargeBuffer(out.data(), size);
 
     if (size <= kDirectReadLimit) {
         out.resize(size);
