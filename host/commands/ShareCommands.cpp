@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "host/HostApp.h"
 #include "host/NodePath.h"
+#include "host/PersonalData.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
 #include "engine/crypto/Md5.h"
@@ -213,7 +214,7 @@ bool serverShares(HostApp& app, const ScenarioCommand& command, std::string& fai
     const auto shares = server->shareBoard().shares();
     app.out() << "--- server shares (line " << command.line << "): " << shares.size() << "\n";
     for (const auto& share : shares) {
-        app.out() << "#" << share.id << " target " << share.target << ": " << share.text << "\n    picture "
+        app.out() << "#" << share.id << " target " << share.target << ": " << PersonalData::mask(share.text) << "\n    picture "
                   << share.pictureName << ", " << share.picture.size() << " bytes, md5 "
                   << engine::Md5::hexOf(share.picture) << "\n";
     }
