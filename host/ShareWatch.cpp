@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/EventLog.h"
+#include "host/NodeQuery.h"
 
 namespace host {
 
@@ -27,16 +28,6 @@ std::string duration(int hours, int minutes) { return std::to_string(hours) + "h
 
 using Report = std::function<void(const std::string&)>;
 
-template <class T>
-T* topmost(engine::Node* scene) {
-    if (!scene) return nullptr;
-    const auto& children = scene->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto* hit = dynamic_cast<T*>(*it)) return hit;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // How one picker class is found, read and heard.
@@ -52,7 +43,7 @@ struct ShareWatch::Kind {
 namespace {
 
 const ShareWatch::Kind kKinds[] = {
-    {"SexChoice", [](engine::Node* s) -> engine::Node* { return topmost<SexChoice>(s); },
+    {"SexChoice", [](engine::Node* s) -> engine::Node* { return NodeQuery::topChild<SexChoice>(s); },
      [](engine::Node* p) { return std::to_string(static_cast<SexChoice*>(p)->getValue()); },
      [](engine::Node*) { return false; },
      [](engine::Node* p, Report report) {
@@ -62,7 +53,7 @@ const ShareWatch::Kind kKinds[] = {
              if (inner) inner(v);
          };
      }},
-    {"AgeChoice", [](engine::Node* s) -> engine::Node* { return topmost<AgeChoice>(s); },
+    {"AgeChoice", [](engine::Node* s) -> engine::Node* { return NodeQuery::topChild<AgeChoice>(s); },
      [](engine::Node* p) { return std::to_string(static_cast<AgeChoice*>(p)->getValue()); },
      [](engine::Node* p) { return moving(static_cast<AgeChoice*>(p)->getDrum()); },
      [](engine::Node* p, Report report) {
@@ -72,7 +63,7 @@ const ShareWatch::Kind kKinds[] = {
              if (inner) inner(v);
          };
      }},
-    {"DateChoice", [](engine::Node* s) -> engine::Node* { return topmost<DateChoice>(s); },
+    {"DateChoice", [](engine::Node* s) -> engine::Node* { return NodeQuery::topChild<DateChoice>(s); },
      [](engine::Node* p) {
          auto* picker = static_cast<DateChoice*>(p);
          return date(picker->getYear(), picker->getMonth(), picker->getDay());
@@ -88,7 +79,7 @@ const ShareWatch::Kind kKinds[] = {
              if (inner) inner(y, m, d);
          };
      }},
-    {"TimeChoice", [](engine::Node* s) -> engine::Node* { return topmost<TimeChoice>(s); },
+    {"TimeChoice", [](engine::Node* s) -> engine::Node* { return NodeQuery::topChild<TimeChoice>(s); },
      [](engine::Node* p) {
          auto* picker = static_cast<TimeChoice*>(p);
          return duration(picker->getHours(), picker->getMinutes());
