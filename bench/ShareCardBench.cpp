@@ -55,7 +55,7 @@ engine::Node* card() {
     static engine::Node* all = [] {
         engine::ValueMap info;
         info["name"] = engine::Value("小车");
-        CourseShare* share = CourseShare::create(1, info);
+        CourseShare* share = CourseShare::create(1, CourseInfoMap(info));
         scene()->addChild(share);
         return KelTool::getNodeByName("all", share);
     }();

@@ -50,6 +50,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::Robot, RadioCommands::table());
     add(CommandFamily::Server, ServerCommands::table());
     add(CommandFamily::Server, CourseCommands::server());
+    add(CommandFamily::Server, ShareCommands::server());
     add(CommandFamily::App, AppCommands::table());
     add(CommandFamily::App, EditorCommands::app());
     add(CommandFamily::App, LessonCommands::table());

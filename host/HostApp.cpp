@@ -57,6 +57,7 @@ HostApp::HostApp(Options options, std::ostream& out)
       programming_(log_),
       editors_(log_),
       shell_(log_),
+      sharing_(log_),
       progress_(log_),
       firmware_(log_, progress_),
       courses_(log_, progress_) {
@@ -74,13 +75,17 @@ HostApp::~HostApp() {
     log_.setPollHook(&firmware_, nullptr);
     courses_.detach();
     shell_.detach();
+    sharing_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
         robot_->detachFromFrameLoop();
         android::JavaLayer::getInstance()->bluetoothUtils().setRadio(nullptr);
     }
-    if (server_) server_->stop();
+    if (server_) {
+        server_->stop();
+        android::JavaLayer::getInstance()->shareSDKUtils().settings().serviceAddress.clear();
+    }
     if (ownsWritable_) {
         std::error_code ignored;
         std::filesystem::remove_all(writablePath_, ignored);
@@ -124,6 +129,8 @@ bool HostApp::setUp() {
         for (int region = 0; region < AppSettings::kApiBaseCount; ++region) {
             settings->setApiBase(region, server_->baseUrl());
         }
+        // The platform's share service publishes to it as well.
+        android::JavaLayer::getInstance()->shareSDKUtils().settings().serviceAddress = server_->baseUrl();
         log_.add("host", "server " + server_->baseUrl());
     }
 
@@ -147,6 +154,7 @@ bool HostApp::setUp() {
     editors_.attach();
     courses_.attach();
     shell_.attach();
+    sharing_.attach();
 
     // The app's side of its requests and its long work.
     engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {

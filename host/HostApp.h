@@ -17,6 +17,7 @@
 #include "host/FirmwareWatch.h"
 #include "host/ProgrammingWatch.h"
 #include "host/ProgressLine.h"
+#include "host/ShareWatch.h"
 #include "host/ShellWatch.h"
 #include "sim/SimReceived.h"
 
@@ -150,6 +151,7 @@ private:
     ProgrammingWatch programming_;
     EditorWatch editors_;
     ShellWatch shell_;
+    ShareWatch sharing_;
     std::string writablePath_;
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/math/Vec2.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
-class Node;
 class Sprite;
 }  // namespace engine
 
@@ -38,6 +38,17 @@ public:
     // One line per node, indented two blanks per level: class, name, position, scale, picture,
     // visibility, text.
     static std::string describeTree(const engine::Node* root);
+
+    // The topmost direct child of class T (the last in draw order), or null.
+    template <class T>
+    static T* topChild(engine::Node* parent) {
+        if (!parent) return nullptr;
+        const auto& children = parent->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (auto* hit = dynamic_cast<T*>(*it)) return hit;
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace host

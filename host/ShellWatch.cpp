@@ -14,21 +14,6 @@
 
 namespace host {
 
-namespace {
-
-// The topmost direct child of that class, in draw order.
-template <class T>
-T* childOfClass(engine::Node* parent) {
-    if (!parent) return nullptr;
-    const auto& children = parent->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto* hit = dynamic_cast<T*>(*it)) return hit;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 ShellWatch::ShellWatch(EventLog& log) : log_(log) {}
 
 ShellWatch::~ShellWatch() { detach(); }
@@ -94,14 +79,14 @@ void ShellWatch::poll() {
     auto* home = dynamic_cast<MainMenuScene*>(scene);
     followWheel(home);
 
-    MainGuide* guide = childOfClass<MainGuide>(scene);
+    MainGuide* guide = NodeQuery::topChild<MainGuide>(scene);
     follow(homeGuide_, guide, "home guide", false, guide ? guide->getStep() : -1);
-    JoystickLayer* joystick = childOfClass<JoystickLayer>(scene);
+    JoystickLayer* joystick = NodeQuery::topChild<JoystickLayer>(scene);
     follow(joystick_, joystick, "joystick", false, -1);
-    JoystickGuide* joystickGuide = childOfClass<JoystickGuide>(joystick);
+    JoystickGuide* joystickGuide = NodeQuery::topChild<JoystickGuide>(joystick);
     follow(joystickGuide_, joystickGuide, "joystick guide", false, joystickGuide ? joystickGuide->getStep() : -1);
-    follow(userInfo_, childOfClass<UserInfoLayer>(scene), "user info", false, -1);
-    PendingScreen* pending = childOfClass<PendingScreen>(scene);
+    follow(userInfo_, NodeQuery::topChild<UserInfoLayer>(scene), "user info", false, -1);
+    PendingScreen* pending = NodeQuery::topChild<PendingScreen>(scene);
     follow(pending_, pending, pending ? pending->getClassName() : std::string(), true, -1);
 }
 

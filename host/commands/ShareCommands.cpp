@@ -6,6 +6,7 @@
 
 #include "android/JavaLayer.h"
 #include "core/CommonManager.h"
+#include "course/CourseFolder.h"
 #include "course/CourseShare.h"
 #include "course/MyShare.h"
 #include "course/ShareEdit.h"
@@ -17,9 +18,12 @@
 #include "engine/ui/Text.h"
 #include "host/HostApp.h"
 #include "host/NodePath.h"
+#include "host/PersonalData.h"
 #include "host/ScenarioCommand.h"
 #include "host/commands/CommandSupport.h"
+#include "engine/crypto/Md5.h"
 #include "net/CourseManager.h"
+#include "sim/server/AppServer.h"
 
 namespace host {
 
@@ -51,12 +55,13 @@ std::string modeOf(int courseId) {
     return CourseManager::getInstance()->getCourseStage(courseId).stage == 4 ? "saved" : "editing";
 }
 
-// The course's info map read as the course menu reads it: its folder first, the localised plist.
+// The course's info map read as the course menu reads it: its folder first, its own localised plist.
 bool shareCard(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     const int id = CommandSupport::whole(command.args[1]);
-    auto* files = engine::FileUtils::getInstance();
-    files->addSearchPath(files->getWritablePath() + "course/base/" + std::to_string(id) + "/", true);
-    const engine::ValueMap info = files->getValueMapFromFile(CommonManager::getInstance()->getResByName("courseInfo", "plist"));
+    const std::string folder = CourseFolder::path(id, true);
+    CourseFolder::putInFront(folder, false);
+    const CourseInfoMap info =
+        CourseInfoMap::fromFile(folder + CommonManager::getInstance()->getResByName("courseInfo", "plist"));
     return place(app, CourseShare::create(id, info), "share card", "card " + std::to_string(id) + " " + modeOf(id),
                  failure);
 }
@@ -183,7 +188,74 @@ bool shareCount(HostApp&, const ScenarioCommand& command, std::string& failure) 
     return false;
 }
 
+// On: the platform's share service publishes to the local server; off: it only records.
+bool shareService(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    std::string& address = android::JavaLayer::getInstance()->shareSDKUtils().settings().serviceAddress;
+    if (command.args[1] == "off") {
+        address.clear();
+    } else if (!app.server()) {
+        failure = "set share-service: the local server is not running";
+        return false;
+    } else {
+        address = app.server()->baseUrl();
+    }
+    app.log().add("share", "service " + command.args[1]);
+    return true;
+}
+
+sim::AppServer* serverOf(HostApp& app, const std::string& what, std::string& failure) {
+    if (!app.server()) failure = what + ": the local server is not running";
+    return app.server();
+}
+
+bool serverShares(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::AppServer* server = serverOf(app, "server shares", failure);
+    if (!server) return false;
+    const auto shares = server->shareBoard().shares();
+    app.out() << "--- server shares (line " << command.line << "): " << shares.size() << "\n";
+    for (const auto& share : shares) {
+        app.out() << "#" << share.id << " target " << share.target << ": " << PersonalData::mask(share.text) << "\n    picture "
+                  << share.pictureName << ", " << share.picture.size() << " bytes, md5 "
+                  << engine::Md5::hexOf(share.picture) << "\n";
+    }
+    app.out() << "---\n";
+    app.out().flush();
+    return true;
+}
+
+bool serverSharesDelete(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::AppServer* server = serverOf(app, "server shares delete", failure);
+    if (!server) return false;
+    const std::string& id = command.args[1];
+    const sim::ShareBoard::Outcome outcome = server->shareBoard().remove(id);
+    if (outcome.status != 200) {
+        failure = "server shares delete: " + outcome.note;
+        return false;
+    }
+    app.log().add("note", "server shares delete " + id + ": " + outcome.note);
+    return true;
+}
+
+bool serverShareCount(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    sim::AppServer* server = serverOf(app, "expect published", failure);
+    if (!server) return false;
+    const size_t wanted = static_cast<size_t>(CommandSupport::whole(command.args[1]));
+    const size_t kept = server->shareBoard().shares().size();
+    if (kept == wanted) return true;
+    failure = "expect published: the server keeps " + std::to_string(kept) + " shares";
+    return false;
+}
+
 }  // namespace
+
+std::vector<CommandDef> ShareCommands::server() {
+    return {
+        {"server shares", {}, Phase::App, &serverShares, "",
+         "lists what the share service published to the local server: id, target, text, picture name, bytes and MD5"},
+        {"server shares delete", {"ID:W"}, Phase::App, &serverSharesDelete, "all",
+         "the local server forgets the published share ID, or all of them (`all`); an unknown id fails"},
+    };
+}
 
 std::vector<CommandDef> ShareCommands::table() {
     return {
@@ -196,6 +268,9 @@ std::vector<CommandDef> ShareCommands::table() {
         {"share works", {}, Phase::App, &shareWorks, "", "the works list (`MyShare`) of the downloaded courses"},
         {"set photo", {"FILE:W"}, Phase::App, &setPhoto, "res/scenarios/photo.png",
          "the picture the phone's camera and gallery hand over from now on (a file found as the app finds files)"},
+        {"set share-service", {"STATE:on|off"}, Phase::Setup, &shareService, "off",
+         "the platform's share service publishes each share to the local server (on, the host's default while the "
+         "server runs) or only records it (off). Prints `share service on|off`"},
     };
 }
 
@@ -213,6 +288,8 @@ std::vector<CommandDef> ShareCommands::checks() {
          "something was handed to the platform's share service for target TARGET (with TEXT in its text)"},
         {"expect shares", {"COUNT:C"}, Phase::App, &shareCount, "5",
          "COUNT shares were handed to the platform's share service in all"},
+        {"expect published", {"COUNT:C"}, Phase::App, &serverShareCount, "4",
+         "the local server keeps COUNT published shares (after deletions)"},
     };
 }
 

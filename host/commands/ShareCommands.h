@@ -11,6 +11,8 @@ namespace host {
 class ShareCommands {
 public:
     static std::vector<CommandDef> table();
+    // What the share service published to the local server.
+    static std::vector<CommandDef> server();
     static std::vector<CommandDef> checks();
 };
 

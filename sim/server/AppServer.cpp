@@ -50,6 +50,14 @@ std::string withBase(std::string text, const std::string& base) {
 
 std::string errorBody(int code) { return "{\"error\":" + std::to_string(code) + ",\"info\":null}"; }
 
+// "publish", "list" or "delete" for a path of the share service, else "".
+std::string shareAction(const std::optional<std::string>& folded) {
+    static const std::string kPrefix = "/share/";
+    if (!folded || folded->compare(0, kPrefix.size(), kPrefix) != 0) return "";
+    const std::string act = folded->substr(kPrefix.size());
+    return act == "publish" || act == "list" || act == "delete" ? act : "";
+}
+
 std::string mimeFor(const fs::path& path) {
     const std::string ext = path.extension().string();
     if (ext == ".png") return "image/png";
@@ -153,7 +161,9 @@ bool AppServer::start(int port) {
     server->set_keep_alive_timeout(1);
     server->set_read_timeout(5, 0);
     server->set_write_timeout(5, 0);
-    server->set_payload_max_length(1 << 20);
+    // Room for an oversized share to be read and recorded before it is refused; any other body
+    // over kMaxFormBody is refused in the handler. Beyond this httplib refuses unrecorded.
+    server->set_payload_max_length(2 * ShareBoard::kMaxBody);
     // httplib's default adds SO_REUSEPORT, which would let a second server share a busy port.
     server->set_socket_options([](socket_t sock) {
         int yes = 1;
@@ -299,9 +309,15 @@ void AppServer::handle(const httplib::Request& req, httplib::Response& res) {
         if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
         record.headers.emplace_back(name, header.second);
     }
+    const std::string share = shareAction(DataFolder::foldPath(req.path));
     if (req.method == "POST") {
-        record.body = req.body;
-        record.form = FormFields::parse(req.body).fields();
+        // A publish carries JSON, a picture in it: the record keeps its size, not the bytes.
+        if (share == "publish") {
+            record.body = "(" + std::to_string(req.body.size()) + " bytes of JSON)";
+        } else {
+            record.body = req.body;
+            if (req.body.size() <= kMaxFormBody) record.form = FormFields::parse(req.body).fields();
+        }
     }
     Answer reply;
     try {
@@ -322,8 +338,11 @@ void AppServer::handle(const httplib::Request& req, httplib::Response& res) {
 AppServer::Answer AppServer::answer(const httplib::Request& req, RecordedRequest& record) {
     const auto folded = DataFolder::foldPath(req.path);
     const bool api = req.method == "POST" && folded && *folded == "/";
+    const std::string share = shareAction(folded);
     if (api && !record.field("con").empty() && !record.field("act").empty()) {
         record.route = routeKey(record.field("con"), record.field("act"));
+    } else if (!share.empty()) {
+        record.route = routeKey(kShareCon, share);
     } else {
         record.route = folded ? *folded : req.path;
     }
@@ -372,6 +391,8 @@ AppServer::Answer AppServer::answer(const httplib::Request& req, RecordedRequest
 AppServer::Answer AppServer::answerNormally(const httplib::Request& req, const RecordedRequest& record,
                                             const std::optional<std::string>& folded) {
     const bool post = req.method == "POST";
+    if (!shareAction(folded).empty()) return answerShare(req, record);
+    if (post && req.body.size() > kMaxFormBody) return Answer::text(413, "text/plain", "too large", "too large");
     if (post && folded && *folded == "/") return answerApi(record);
     if (!folded) return Answer::text(404, "text/plain", "not found", "refused path");
     if (post && !req.body.empty()) {
@@ -421,6 +442,22 @@ AppServer::Answer AppServer::answerApi(const RecordedRequest& record) {
     }
     if (isKnownAction(con, act)) return Answer::json("{\"error\":0,\"info\":null}", 200, "reply (empty)");
     return Answer::json(errorBody(kErrorUnknownAction), 200, "unknown action");
+}
+
+AppServer::Answer AppServer::answerShare(const httplib::Request& req, const RecordedRequest& record) {
+    const std::string act = shareAction(DataFolder::foldPath(req.path));
+    const bool post = req.method == "POST";
+    ShareBoard::Outcome outcome;
+    if (act == "publish" && post) {
+        outcome = shareBoard_.publish(req.body);
+    } else if (act == "list" && !post) {
+        outcome = shareBoard_.list();
+    } else if (act == "delete" && post) {
+        outcome = shareBoard_.remove(record.field("id"));
+    } else {
+        return Answer::text(405, "text/plain", "method not allowed", "wrong method");
+    }
+    return Answer::json(std::move(outcome.body), outcome.status, std::move(outcome.note));
 }
 
 AppServer::Answer AppServer::answerFile(const std::string& urlPath) {

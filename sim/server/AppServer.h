@@ -16,6 +16,7 @@
 #include "sim/server/RecordedRequest.h"
 #include "sim/server/RequestLog.h"
 #include "sim/server/ServerFault.h"
+#include "sim/server/ShareBoard.h"
 
 namespace httplib {
 class Server;
@@ -85,6 +86,15 @@ public:
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     std::string dumpRequests(bool details = false) const { return log_.format(details); }
 
+    // What the share service published ("/share/publish"), listed ("/share/list") and deleted
+    // ("/share/delete"); the host reads and deletes here directly.
+    ShareBoard& shareBoard() { return shareBoard_; }
+    const ShareBoard& shareBoard() const { return shareBoard_; }
+    // The share service's actions, by the part of the path after "/share/".
+    static constexpr const char* kShareCon = "share";
+    // Largest body of any other request.
+    static constexpr size_t kMaxFormBody = 1u << 20;
+
     // The route of an API request: "<con>_<act>".
     static std::string routeKey(const std::string& con, const std::string& act);
 
@@ -105,6 +115,7 @@ private:
     Answer answerApi(const RecordedRequest& record);
     std::optional<Answer> answerLogin(const RecordedRequest& record);
     Answer answerFile(const std::string& urlPath);
+    Answer answerShare(const httplib::Request& req, const RecordedRequest& record);
     Answer sendFile(const std::filesystem::path& path);
     Answer sendBytes(const std::string& bytes, const std::string& name, std::string outcome);
     RecordedRequest::Signature checkSignature(const RecordedRequest& record) const;
@@ -127,6 +138,7 @@ private:
     std::map<std::string, std::string> files_;   // by folded URL path
     std::optional<ServerFault> globalFault_;
     AccountBook accounts_;
+    ShareBoard shareBoard_;
 
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AppSettings.h"
+#include "course/CourseShare.h"
 #include "engine/app/CrashReporter.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -38,6 +39,8 @@ bool LaunchDelegate::onLaunch() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FIXED_HEIGHT);
 
     engine::FileUtils::getInstance()->addSearchPath("res");
+    // The course screens open the pages of later work through openers set here.
+    CourseShare::registerOpener();
     director->getFontCache()->setFallbackFonts(AppSettings::getInstance()->getRenderFonts());
 
     auto* splash = new (std::nothrow) SplashScene();

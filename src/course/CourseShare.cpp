@@ -4,6 +4,8 @@
 
 #include "core/Voice_Type.h"
 #include "course/ChoiceSupport.h"
+#include "course/CourseProgram.h"
+#include "course/CourseScreens.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -15,7 +17,7 @@
 #include "platform/DataTolstatService.h"
 #include "ui/ShareChoice.h"
 
-CourseShare* CourseShare::create(int courseId, const engine::ValueMap& info) {
+CourseShare* CourseShare::create(int courseId, const CourseInfoMap& info) {
     auto* card = new (std::nothrow) CourseShare();
     if (!card) return nullptr;
     card->setCourseId(courseId);
@@ -28,12 +30,14 @@ CourseShare* CourseShare::create(int courseId, const engine::ValueMap& info) {
     return nullptr;
 }
 
+void CourseShare::registerOpener() {
+    CourseScreens::getInstance()->setShareCardOpener(
+        [](int courseId, const CourseInfoMap& info) -> engine::Node* { return create(courseId, info); });
+}
+
 void CourseShare::initData() {
     core.fill(CourseManager::getInstance()->getCourseStage(getCourseId()));
-    std::string title;
-    auto found = courseInfo.find("name");
-    if (found != courseInfo.end() && found->second.getType() == engine::Value::Type::STRING) title = found->second.asString();
-    if (auto* label = dynamic_cast<engine::ui::Text*>(getNodeByName("title"))) label->setString(title);
+    if (auto* label = dynamic_cast<engine::ui::Text*>(getNodeByName("title"))) label->setString(courseInfo.text("name"));
     core.showCaptions();
 }
 
@@ -44,6 +48,12 @@ void CourseShare::initClick() {
     }
     ChoiceSupport::onClick(this, "return", [this] { removeFromParent(); }, VOICE_CLOSE);
     ChoiceSupport::onClick(this, "share", [this] { share(); });
+    ChoiceSupport::onClick(this, "last", [this] {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        CourseProgram* page = CourseProgram::create(getCourseId(), courseInfo);
+        if (scene && page) scene->addChild(page);
+        removeFromParent();
+    });
     core.wireButtons();
     BaseCsbLayer::initClick();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "course/CourseInfoMap.h"
 #include "course/ShareCardCore.h"
-#include "engine/base/Value.h"
 #include "ui/BaseCsbLayer.h"
 
 // The share card of one course: the builder's name, sex, age, finish date, build time,
@@ -13,7 +13,9 @@ public:
     static constexpr const char* kLayout = "res/csb/course/courseShare.csb";
     static constexpr const char* kCaptureFile = "1.png";
 
-    static CourseShare* create(int courseId, const engine::ValueMap& info);
+    static CourseShare* create(int courseId, const CourseInfoMap& info);
+    // Makes the course screens' share-card opener make this card; run at start-up.
+    static void registerOpener();
 
     void initUI() override {}
     void initData() override;
@@ -22,8 +24,8 @@ public:
 
     virtual int getCourseId() const { return core.getCourseId(); }
     virtual void setCourseId(int id) { core.setCourseId(id); }
-    virtual engine::ValueMap getCourseInfo() const { return courseInfo; }
-    virtual void setCourseInfo(engine::ValueMap info) { courseInfo = std::move(info); }
+    virtual CourseInfoMap getCourseInfo() const { return courseInfo; }
+    virtual void setCourseInfo(CourseInfoMap info) { courseInfo = std::move(info); }
 
     void closeEdit() { core.closeEdit(); }
     void openEdit() { core.openEdit(); }
@@ -38,6 +40,6 @@ public:
     void share();
 
 private:
-    engine::ValueMap courseInfo;
+    CourseInfoMap courseInfo;
     ShareCardCore core{this};
 };

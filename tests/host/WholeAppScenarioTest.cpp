@@ -331,7 +331,15 @@ TEST_F(WholeAppScenarioTest, TheShareScenarioFillsSavesAndSharesACard) {
     start(true, testing_support::TempFolder::make("orrin-share-shots"));
     EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/share.txt"), 0) << out.str();
     for (const char* line : {"] share card 1 editing\n", "] share card 1 saved\n", "] share works list\n",
-                             "] share editor 1 saved\n", "] call sdk_utils/ShareSDKUtils.share("}) {
+                             "] share editor 1 saved\n", "] call sdk_utils/ShareSDKUtils.share(",
+                             // The pickers as they open, settle and answer; the shares and how publishing went.
+                             "] picker AgeChoice opened at 3\n", "] picker AgeChoice value 8\n",
+                             "] picker AgeChoice result 8\n", "] picker SexChoice result 1\n",
+                             "] picker TimeChoice result 1h 5min\n", "] share service on\n",
+                             "] share target 1: 我用Pemra智能积木搭建完成了", "] share target 3 published as 1\n",
+                             "] share target 4 publish failed (status 500)\n", "] share target 5 published as 2\n",
+                             "] share target 2 published as 3\n", "#2 target 5: 我用Pemra",
+                             "] note server shares delete 1: deleted share 1\n", "] screen CourseProgram opened"}) {
         EXPECT_TRUE(printed(line)) << line;
     }
     for (const char* file : {"age.png", "date.png", "time.png", "photo-choice.png", "card-editing.png", "card-saved.png",

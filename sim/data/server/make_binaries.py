@@ -177,6 +177,8 @@ def package(course_id, names, programmable, extra=()):
             add(f"{folder}course_0{stage}.png", picture(course_id, 1 + stage, 420, 320))
         add(f"{folder}course_a1.png", picture(course_id, 6, 800, 600))
         add(f"{folder}course_a2.png", picture(course_id, 7, 1100, 900))
+        # The works list's icon of the course.
+        add(f"{folder}course_a4.png", picture(course_id, 8, 400, 300))
         if programmable:
             add(f"{folder}pro_sample.json", sample_program(6))
         add(f"{folder}padding.bin", noise(100 * 1024, course_id))

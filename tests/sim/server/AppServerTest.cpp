@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "sim/server/AppServer.h"
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Md5.h"
 #include "sim/server/FormSigning.h"
+#include "sim/server/PngFiles.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -536,4 +540,100 @@ TEST_F(AppServerTest, TheLoginAnswersByTheAccountsOnceThereAreAny) {
     EXPECT_EQ(post("/", login)->body, "{\"error\":0,\"info\":{\"uuid\":\"u-42\"}}");
     server_->setReply("LoginZan", "user_login", "{\"error\":5}");
     EXPECT_EQ(post("/", login)->body, "{\"error\":5}") << "a reply set in code wins";
+}
+
+namespace {
+
+// A publish as the share stand-in sends it; `fields` replaces or adds raw JSON members.
+std::string shareJson(const std::string& picture, int target, const std::string& extra = "") {
+    return "{\"title\":\"\",\"text\":\"built it\",\"link\":\"http://l.example/x\",\"kind\":2,\"target\":" +
+           std::to_string(target) + ",\"picture_name\":\"shareImg.png\",\"picture\":\"" +
+           engine::Base64::encode(picture) + "\"" + extra + "}";
+}
+
+}  // namespace
+
+TEST_F(AppServerTest, KeepsPublishedSharesListsAndDeletesThem) {
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const std::string png = sim::PngFiles::encode(3, 2, red);
+    const auto publish = [&](const std::string& body) { return client().Post("/share/publish", body, "application/json"); };
+    struct Case {
+        std::string body;
+        int status;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {shareJson(png, 3), 200, "{\"error\":0,\"info\":{\"id\":1}}"},
+        {shareJson(png, 5), 200, "{\"error\":0,\"info\":{\"id\":2}}"},
+        {"not json", 400, errorReply(400)},
+        {"[1,2]", 400, errorReply(400)},
+        {"{\"title\":\"\",\"text\":\"t\"}", 400, errorReply(400)},  // fields missing
+        {"{\"title\":1,\"text\":\"\",\"link\":\"\",\"kind\":2,\"target\":1,\"picture_name\":\"a\",\"picture\":\"\"}", 400,
+         errorReply(400)},  // a number for a text
+        {shareJson("GIF89a-not-a-png", 1), 400, errorReply(400)},
+        {shareJson(png.substr(0, 7), 1), 400, errorReply(400)},  // shorter than the signature
+        {"{\"title\":\"\",\"text\":\"\",\"link\":\"\",\"kind\":2,\"target\":1,\"picture_name\":\"a\",\"picture\":\"@@@@\"}",
+         400, errorReply(400)},  // not Base64
+        {std::string(sim::ShareBoard::kMaxBody + 1, ' '), 413, errorReply(413)},
+    };
+    for (const Case& c : cases) {
+        const auto res = publish(c.body);
+        ASSERT_TRUE(res) << c.body.substr(0, 60);
+        EXPECT_EQ(res->status, c.status) << c.body.substr(0, 60);
+        EXPECT_EQ(res->body, c.reply) << c.body.substr(0, 60);
+    }
+    // Kept with the picture's own bytes.
+    const auto kept = server_->shareBoard().shares();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].picture, png);
+    EXPECT_EQ(kept[0].text, "built it");
+    EXPECT_EQ(kept[1].target, 5);
+
+    const auto list = get("/share/list");
+    ASSERT_TRUE(list);
+    rapidjson::Document doc;
+    doc.Parse(list->body.c_str());
+    ASSERT_TRUE(doc.IsObject() && doc["info"].IsArray());
+    ASSERT_EQ(doc["info"].Size(), 2u);
+    EXPECT_EQ(doc["info"][0]["picture_bytes"].GetUint64(), png.size());
+    EXPECT_EQ(std::string(doc["info"][0]["picture_md5"].GetString()), engine::Md5::hexOf(png));
+    EXPECT_EQ(doc["info"][1]["id"].GetInt(), 2);
+
+    struct Removal {
+        const char* id;
+        int status;
+        size_t left;
+    };
+    const Removal removals[] = {{"1", 200, 1}, {"1", 404, 1}, {"x1", 400, 1}, {"", 400, 1}, {"all", 200, 0}};
+    for (const Removal& r : removals) {
+        const auto res = post("/share/delete", std::string("id=") + r.id);
+        ASSERT_TRUE(res) << r.id;
+        EXPECT_EQ(res->status, r.status) << r.id;
+        EXPECT_EQ(server_->shareBoard().shares().size(), r.left) << r.id;
+    }
+    // Ids are never reused; a wrong method is refused.
+    EXPECT_EQ(publish(shareJson(png, 1))->body, "{\"error\":0,\"info\":{\"id\":3}}");
+    EXPECT_EQ(get("/share/publish")->status, 405);
+
+    // Recorded under the share routes, the picture's bytes left out of the record.
+    std::vector<std::string> routes;
+    for (const auto& r : server_->requests()) routes.push_back(r.route);
+    EXPECT_EQ(routes.front(), "share_publish");
+    EXPECT_EQ(std::count(routes.begin(), routes.end(), "share_delete"), 5);
+    EXPECT_EQ(server_->requests().front().body, "(" + std::to_string(shareJson(png, 3).size()) + " bytes of JSON)");
+}
+
+TEST_F(AppServerTest, AFaultOnThePublishRouteKeepsNothing) {
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    const std::string png = sim::PngFiles::encode(2, 2, blue);
+    server_->setFault("share", "publish", sim::ServerFault::withStatus(500));
+    const auto res = client().Post("/share/publish", shareJson(png, 1), "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+    EXPECT_TRUE(server_->shareBoard().shares().empty());
+    // The list is a route of its own.
+    EXPECT_EQ(get("/share/list")->body, "{\"error\":0,\"info\":[]}");
+    // Any other body over its limit is refused, and recorded.
+    EXPECT_EQ(client().Post("/", std::string(sim::AppServer::kMaxFormBody + 1, 'x'), "text/plain")->status, 413);
+    EXPECT_EQ(server_->requests().back().status, 413);
 }

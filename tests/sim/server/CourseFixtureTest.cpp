@@ -53,7 +53,7 @@ TEST(CourseFixture, GoodPackageHoldsWhatTheCourseScreensRead) {
     EXPECT_NE(files["4/courseInfo_en.plist"].find("<string>Tank</string>"), std::string::npos);
     const std::pair<const char*, std::pair<int, int>> sizes[] = {
         {"4/course_a1.png", {800, 600}}, {"4/course_a2.png", {1100, 900}}, {"4/course_start.png", {640, 480}},
-        {"4/course_01.png", {420, 320}}, {"4/course_04.png", {420, 320}}};
+        {"4/course_01.png", {420, 320}}, {"4/course_04.png", {420, 320}}, {"4/course_a4.png", {400, 300}}};
     for (const auto& size : sizes) EXPECT_EQ(pngSize(files[size.first]), size.second) << size.first;
     EXPECT_EQ(files["4/padding.bin"].size(), 1000u);
     EXPECT_TRUE(files.count("4/pro_sample.json"));

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "course/AgeChoice.h"
+#include "course/CourseProgram.h"
+#include "course/CourseScreens.h"
 #include "course/CourseShare.h"
 #include "course/PhotoChoice.h"
 #include "course/SexChoice.h"
@@ -28,7 +30,7 @@ protected:
     CourseShare* openCard(int courseId = 1, const std::string& title = "小车") {
         engine::ValueMap info;
         info["name"] = engine::Value(title);
-        CourseShare* card = keep(CourseShare::create(courseId, info));
+        CourseShare* card = keep(CourseShare::create(courseId, CourseInfoMap(info)));
         EXPECT_NE(card, nullptr);
         scene->addChild(card);
         return card;
@@ -317,4 +319,28 @@ TEST_F(CourseShareTest, EdgeButtonsKeepTheirDistanceFromTheLeftAndEnteringIsCoun
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().name, "course_program");
     EXPECT_EQ(events.back().value, 7);
+}
+
+TEST_F(CourseShareTest, LastOpensTheProgrammingPageAndTheStartUpOpenerMakesTheCard) {
+    CourseShare::registerOpener();
+    CourseInfoMap info;
+    info.set("name", engine::Value("吊车"));
+    auto* card = dynamic_cast<CourseShare*>(CourseScreens::getInstance()->shareCard(2, info));
+    ASSERT_NE(card, nullptr);
+    keep(card);
+    EXPECT_EQ(card->getCourseId(), 2);
+    EXPECT_EQ(card->getCourseInfo(), info);
+    EXPECT_EQ(text(card, "title"), "吊车");
+    scene->addChild(card);
+
+    tap(card, "last");
+    EXPECT_EQ(card->getParent(), nullptr);
+    CourseProgram* page = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* found = dynamic_cast<CourseProgram*>(child)) page = found;
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getCourseId(), 2);
+    EXPECT_EQ(page->getCourseInfo(), info);
+    CourseScreens::getInstance()->setShareCardOpener({});
 }
