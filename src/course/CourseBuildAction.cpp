@@ -59,8 +59,14 @@ bool plainName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
+// Positions are held within this distance of the origin on each axis, so that the way between two
+// of them, which the moves interpolate, stays finite.
+constexpr float kFarthest = 1e30f;
+
 Vec3 scenePosition(const std::string& text) {
-    return ModelTextForms::scenePosition(ModelTextForms::vector(text));
+    const Vec3 p = ModelTextForms::scenePosition(ModelTextForms::vector(text));
+    auto held = [](float v) { return std::fmax(-kFarthest, std::fmin(kFarthest, v)); };
+    return {held(p.x), held(p.y), held(p.z)};
 }
 
 // Double-precision sums of float positions, for means that must not pass float range.
@@ -110,12 +116,17 @@ void CourseBuildAction::buildStage() {
     modelsByName_.clear();
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    // What cannot be made is not added: without a layer and a camera there is no stage.
     modelLayer_ = engine::Layer::create();
-    modelLayer_->setCameraMask(kStageMask);
-    addChild(modelLayer_, kModelLayerZ);
-
     const float aspect = visible.height > 0 ? visible.width / visible.height : 1.0f;
     camera_ = engine::Camera::createPerspective(kFieldOfView, aspect > 0 ? aspect : 1.0f, kNearPlane, kFarPlane);
+    if (!modelLayer_ || !camera_) {
+        modelLayer_ = nullptr;
+        camera_ = nullptr;
+        return;
+    }
+    modelLayer_->setCameraMask(kStageMask);
+    addChild(modelLayer_, kModelLayerZ);
     camera_->setPosition3D(Vec3(0, 0, -200));
     camera_->lookAt(Vec3(0, 0, 1), kUp);
     camera_->setDepth(kStageDepth);
@@ -123,9 +134,9 @@ void CourseBuildAction::buildStage() {
     addChild(camera_);
 
     directionLight_ = engine::DirectionLight::create(Vec3(0, 0, -10), engine::Color3B(200, 200, 200));
-    camera_->addChild(directionLight_);
+    if (directionLight_) camera_->addChild(directionLight_);
     ambientLight_ = engine::AmbientLight::create(engine::Color3B(100, 100, 100));
-    modelLayer_->addChild(ambientLight_);
+    if (ambientLight_) modelLayer_->addChild(ambientLight_);
 }
 
 // --- the model file
@@ -173,7 +184,7 @@ void CourseBuildAction::SplitString(const std::string& text, std::vector<std::st
 }
 
 void CourseBuildAction::createModels() {
-    if (!modelData_) return;
+    if (!modelData_ || !modelLayer_) return;
     for (const auto& record : modelData_->getVectorModelAll()) {
         if (!plainName(record->modelFileName)) {
             engine::log("CourseBuildAction: model file name \"%s\" refused", record->modelFileName.c_str());
@@ -215,22 +226,22 @@ std::string CourseBuildAction::modelKey(const engine::Node* model) {
 
 // --- steps
 
-void CourseBuildAction::setStartPose(Sprite3D& model, const StructStep& part) const {
-    model.setPosition3D(scenePosition(part.pos1));
-    const Vec3 scale = ModelTextForms::sceneScale(ModelTextForms::vector(part.scale1));
-    model.setScaleX(scale.x);
-    model.setScaleY(scale.y);
-    model.setScaleZ(scale.z);
-    model.setRotationQuat(ModelTextForms::sceneRotation(ModelTextForms::quaternion(part.rotation1)));
+void CourseBuildAction::setPose(Sprite3D& model, const std::string& position, const std::string& scale,
+                                const std::string& rotation) {
+    model.setPosition3D(scenePosition(position));
+    const Vec3 s = ModelTextForms::sceneScale(ModelTextForms::vector(scale));
+    model.setScaleX(s.x);
+    model.setScaleY(s.y);
+    model.setScaleZ(s.z);
+    model.setRotationQuat(ModelTextForms::sceneRotation(ModelTextForms::quaternion(rotation)));
 }
 
-void CourseBuildAction::setEndPose(Sprite3D& model, const StructStep& part) const {
-    model.setPosition3D(scenePosition(part.pos2));
-    const Vec3 scale = ModelTextForms::sceneScale(ModelTextForms::vector(part.scale2));
-    model.setScaleX(scale.x);
-    model.setScaleY(scale.y);
-    model.setScaleZ(scale.z);
-    model.setRotationQuat(ModelTextForms::sceneRotation(ModelTextForms::quaternion(part.rotation2)));
+void CourseBuildAction::setStartPose(Sprite3D& model, const StructStep& part) {
+    setPose(model, part.pos1, part.scale1, part.rotation1);
+}
+
+void CourseBuildAction::setEndPose(Sprite3D& model, const StructStep& part) {
+    setPose(model, part.pos2, part.scale2, part.rotation2);
 }
 
 void CourseBuildAction::startLoop(Sprite3D& model, const StructStep& part) const {
@@ -411,6 +422,7 @@ void CourseBuildAction::aimAtStep(const std::map<std::string, Vec3>& display, co
     const double ox = ex - cx, oy = ey - cy, oz = ez - cz;
     const double reach = std::sqrt(ox * ox + oy * oy + oz * oz);
     const Vec3 eye(static_cast<float>(ex), static_cast<float>(ey), static_cast<float>(ez));
+    if (!camera_) return;
     if (!std::isfinite(reach) || reach > double(FLT_MAX) / 2 || !finite(eye)) {
         engine::log("CourseBuildAction: the step's camera lies out of range");
         return;
@@ -421,8 +433,15 @@ void CourseBuildAction::aimAtStep(const std::map<std::string, Vec3>& display, co
 
 void CourseBuildAction::setCamarePos() {
     if (!camera_) return;
-    camera_->lookAt(centre_, kUp);
-    distance_ = camera_->getPosition3D().distance(centre_);
+    // The look at the centre, in double so that far-apart points keep a direction and a length.
+    const Vec3 eye = camera_->getPosition3D();
+    const double dx = double(centre_.x) - eye.x, dy = double(centre_.y) - eye.y, dz = double(centre_.z) - eye.z;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length > 0 && std::isfinite(length)) {
+        const Vec3 ahead(float(dx / length), float(dy / length), float(dz / length));
+        camera_->setRotationQuat(Quaternion::fromMat4(engine::Mat4::lookAtRotation(Vec3(), ahead, kUp)));
+    }
+    distance_ = toFloat(length);
     rotation_ = camera_->getRotationQuat();
 }
 

@@ -127,8 +127,10 @@ private:
                    size_t partCount);
     void orbit(const engine::Touch& touch);
     void pinch(const engine::Touch& first, const engine::Touch& second);
-    void setStartPose(engine::Sprite3D& model, const StructStep& part) const;
-    void setEndPose(engine::Sprite3D& model, const StructStep& part) const;
+    static void setPose(engine::Sprite3D& model, const std::string& position, const std::string& scale,
+                        const std::string& rotation);
+    static void setStartPose(engine::Sprite3D& model, const StructStep& part);
+    static void setEndPose(engine::Sprite3D& model, const StructStep& part);
     void startLoop(engine::Sprite3D& model, const StructStep& part) const;
 
     ModelInfoReader::Derived derived_;

@@ -465,3 +465,31 @@ TEST_F(CourseBuildActionTest, TheUncalledCameraFormulas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CourseBuildActionTest, FarApartPartsKeepPosesAndCameraFinite) {
+    // Positions near the float limit: their sums, the ways between them and the eye's distance
+    // pass it.
+    CourseBuildAction* viewer = enter(file(
+        {item("a", "110101"), item("b", "110201")},
+        {step({{"a", "(-3e38,3e38,-3e38)", "(3e38,3e38,3e38)"}, {"b", "(3e38,-3e38,3e38)", "(3e38,3e38,-3e38)"}},
+              "a,b", "a", "<cPos>(0,0,0)</cPos>"),
+         step({{"b", "(1e38,0,0)", "(-1e38,0,0)"}}, "b")}));
+    for (int s : {1, 2, 3, 1}) {
+        SCOPED_TRACE(s);
+        viewer->showCurStep(s);
+        for (int i = 0; i < 3; ++i) {
+            frames.step(20);
+            for (const char* name : {"a", "b"}) EXPECT_TRUE(finite(viewer->findModel(name)->getPosition3D())) << name;
+        }
+        move(viewer, {touch(1, {1024, 768}, {1536, 768})});
+        move(viewer, {touch(1, {900, 768}, {800, 768}), touch(2, {1100, 768}, {1200, 768})});
+        EXPECT_TRUE(finite(eye(viewer)));
+        EXPECT_TRUE(std::isfinite(viewer->getDistance()));
+        const Quaternion q = viewer->getCameraRotation();
+        EXPECT_TRUE(std::isfinite(q.x + q.y + q.z + q.w));
+    }
+}
+
+}  // namespace
