@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/commands/AppCommands.h"
+#include "host/commands/BuildCommands.h"
 #include "host/commands/CheckCommands.h"
 #include "host/commands/CourseCommands.h"
 #include "host/commands/DumpCommands.h"
@@ -58,6 +59,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::Screens, ScreenCommands::table());
     add(CommandFamily::Screens, CourseCommands::screens());
     add(CommandFamily::Screens, ShellCommands::table());
+    add(CommandFamily::Screens, BuildCommands::screens());
     add(CommandFamily::Widgets, WidgetCommands::table());
     add(CommandFamily::Widgets, EditorCommands::table());
     add(CommandFamily::Screens, ShareCommands::table());
@@ -69,11 +71,13 @@ CommandTable::CommandTable() {
     add(CommandFamily::Checks, SettingsCommands::checks());
     add(CommandFamily::Checks, CourseCommands::checks());
     add(CommandFamily::Checks, ShellCommands::checks());
+    add(CommandFamily::Checks, BuildCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
     add(CommandFamily::Dumps, LessonCommands::dumps());
     add(CommandFamily::Dumps, SettingsCommands::dumps());
     add(CommandFamily::Dumps, CourseCommands::dumps());
+    add(CommandFamily::Dumps, BuildCommands::dumps());
 }
 
 const std::vector<CommandFamily>& CommandTable::families() {

@@ -58,6 +58,7 @@ HostApp::HostApp(Options options, std::ostream& out)
       editors_(log_),
       shell_(log_),
       sharing_(log_),
+      build_(log_),
       progress_(log_),
       firmware_(log_, progress_),
       courses_(log_, progress_) {
@@ -76,6 +77,7 @@ HostApp::~HostApp() {
     courses_.detach();
     shell_.detach();
     sharing_.detach();
+    build_.detach();
     log_.detach();
     if (!options_.realtime) RequestClock::reset();
     if (robot_) {
@@ -155,6 +157,7 @@ bool HostApp::setUp() {
     courses_.attach();
     shell_.attach();
     sharing_.attach();
+    build_.attach();
 
     // The app's side of its requests and its long work.
     engine::TransferObserver::getInstance()->setObserver([this](const engine::TransferOutcome& outcome) {

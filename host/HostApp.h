@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/BuildWatch.h"
 #include "host/CourseWatch.h"
 #include "host/DialogRecorder.h"
 #include "host/EditorWatch.h"
@@ -152,6 +153,7 @@ private:
     EditorWatch editors_;
     ShellWatch shell_;
     ShareWatch sharing_;
+    BuildWatch build_;
     std::string writablePath_;
     bool ownsWritable_ = false;
     std::unique_ptr<sim::AppServer> server_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/3d/BaseLight.h"
 #include "engine/3d/Camera.h"
 #include "engine/base/Director.h"
 
@@ -19,8 +20,17 @@ void collectCameras(const Node* node, std::vector<Camera*>& out) {
 void collectDrawn(Node* node, unsigned short flag, std::vector<Node*>& out) {
     for (Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
-        if (!dynamic_cast<Camera*>(child) && (child->getCameraMask() & flag)) out.push_back(child);
+        const bool drawn = !dynamic_cast<Camera*>(child) && !dynamic_cast<BaseLight*>(child);
+        if (drawn && (child->getCameraMask() & flag)) out.push_back(child);
         collectDrawn(child, flag, out);
+    }
+}
+
+void collectLights(const Node* node, std::vector<BaseLight*>& out) {
+    for (Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (auto* light = dynamic_cast<BaseLight*>(child)) out.push_back(light);
+        collectLights(child, out);
     }
 }
 
@@ -69,6 +79,12 @@ std::vector<Scene::DrawList> Scene::getDrawLists() const {
         lists.push_back(std::move(list));
     }
     return lists;
+}
+
+std::vector<BaseLight*> Scene::getLights() const {
+    std::vector<BaseLight*> lights;
+    if (isVisible()) collectLights(this, lights);
+    return lights;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class BaseLight;
 class Camera;
 
 // The root of a scene graph run by the director. Its size is the window size; its lower-left
@@ -26,12 +27,15 @@ public:
     std::vector<Camera*> getCameras() const;
 
     // What one camera draws: the nodes whose camera mask holds its flag while they and all their
-    // ancestors are visible, in tree order (cameras themselves are not drawn).
+    // ancestors are visible, in tree order (cameras and lights themselves are not drawn).
     struct DrawList {
         Camera* camera = nullptr;
         std::vector<Node*> nodes;
     };
     std::vector<DrawList> getDrawLists() const;
+    // The lights that light: those under the scene that are visible with all their ancestors, in
+    // tree order. Lights, like cameras, are not drawn.
+    std::vector<BaseLight*> getLights() const;
 
 private:
     Camera* defaultCamera_ = nullptr;

@@ -343,7 +343,7 @@ bool package(HostApp& app, const ScenarioCommand& command, std::string& failure)
     return true;
 }
 
-const char* const kKinds = "KIND:good|escape|absolute|foreign|no-folder|bad-crc|cut|not-zip";
+const char* const kKinds = "KIND:good|escape|absolute|foreign|no-folder|bad-crc|cut|not-zip|broken-model";
 
 }  // namespace
 
@@ -376,7 +376,7 @@ std::vector<CommandDef> CourseCommands::server() {
         {"server package", {"ID:C", kKinds}, Phase::Setup, &package, "3 foreign",
          "course ID's package becomes one of KIND: `good`, `escape` (an entry `ID/../../x`), `absolute`, `foreign` "
          "(an entry under the next course's folder), `no-folder`, `bad-crc`, `cut` (half a zip), `not-zip` (a JSON "
-         "error)"},
+         "error), `broken-model` (a good package whose build files are cut in half)"},
     };
 }
 

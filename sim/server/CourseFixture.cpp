@@ -89,7 +89,8 @@ std::vector<ZipWriter::Entry> withExtra(std::vector<ZipWriter::Entry> entries, s
 
 const std::vector<CourseFixture::Kind>& CourseFixture::kinds() {
     static const std::vector<Kind> all = {Kind::Good,     Kind::Escape, Kind::Absolute, Kind::Foreign,
-                                          Kind::NoFolder, Kind::BadCrc, Kind::Cut,      Kind::NotZip};
+                                          Kind::NoFolder, Kind::BadCrc, Kind::Cut,      Kind::NotZip,
+                                          Kind::BrokenModel};
     return all;
 }
 
@@ -103,6 +104,7 @@ const char* CourseFixture::kindName(Kind kind) {
         case Kind::BadCrc: return "bad-crc";
         case Kind::Cut: return "cut";
         case Kind::NotZip: return "not-zip";
+        case Kind::BrokenModel: return "broken-model";
     }
     return "";
 }
@@ -195,6 +197,36 @@ std::string CourseFixture::noise(size_t size, unsigned seed) {
     return out;
 }
 
+std::string CourseFixture::modelInfo(int id, int language) {
+    const std::string suffix = kSuffixes[language >= 0 && language < 5 ? language : 0];
+    const std::string lift = std::to_string(20 + id % 10);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model>\n";
+    const char* const items[][4] = {
+        {"ctrl", "130101", "(0.2,0.4,0.8,1)", "01"},
+        {"beam", "110101", "(1,0.5,0,1)", "02"},
+        {"wheel", "120101", "(0.1,0.1,0.1,0.8)", "03"},
+    };
+    for (const auto& item : items) {
+        out += std::string("<item><modelTypeName>") + item[0] + "</modelTypeName><modelFileName>" + item[1] +
+               "</modelFileName><color>" + item[2] + "</color><colorID>" + item[3] + "</colorID></item>\n";
+    }
+    // Each part comes in from `lift` in front of its place (the file's z runs the other way).
+    const char* const places[] = {"(0,0,0)", "(0,30,-10)", "(40,0,5)"};
+    const char* const starts[] = {"(0,0,-", "(0,30,-", "(40,0,-"};
+    out += "<stepAll>\n";
+    std::string shown;
+    for (int i = 0; i < 3; ++i) {
+        shown += (i ? "," : "") + std::string(items[i][0]);
+        out += std::string("<step><modelTypeName>") + items[i][0] + "</modelTypeName><pos1>" + starts[i] + lift +
+               ")</pos1><scale1>(1,1,1)</scale1><rotation1>(0,0,0,1)</rotation1><pos2>" + places[i] +
+               "</pos2><scale2>(1,1,1)</scale2><rotation2>(0,0,0,1)</rotation2><display>" + shown +
+               "</display><show>" + items[i][0] + "</show>" + (i == 2 ? "<cPos>(20,10,-60)</cPos>" : "") +
+               "<tips>step " + std::to_string(i + 1) + suffix + "</tips></step>\n";
+    }
+    out += "</stepAll>\n</model>\n";
+    return out;
+}
+
 std::vector<ZipWriter::Entry> CourseFixture::goodEntries(int id, bool programmable, size_t padding) {
     const std::string folder = std::to_string(id) + "/";
     const std::array<std::string, 5> courseNames = names(id);
@@ -211,6 +243,9 @@ std::vector<ZipWriter::Entry> CourseFixture::goodEntries(int id, bool programmab
     entries.push_back({folder + "course_a1.png", picture(id, 6, 800, 600)});
     entries.push_back({folder + "course_a2.png", picture(id, 7, 1100, 900)});
     entries.push_back({folder + "course_a4.png", picture(id, 8, 400, 300)});  // the works list's icon
+    for (int language = 0; language < 5; ++language) {
+        entries.push_back({folder + "modelInfo" + kSuffixes[language] + ".xml", modelInfo(id, language)});
+    }
     if (programmable) entries.push_back({folder + "pro_sample.json", sampleProgram(6)});
     if (padding > 0) entries.push_back({folder + "padding.bin", noise(padding, static_cast<unsigned>(id))});
     return entries;
@@ -244,6 +279,12 @@ std::string CourseFixture::package(int id, Kind kind, bool programmable, size_t 
             return zip.substr(0, zip.size() / 2);
         }
         case Kind::NotZip: return "{\"error\":5,\"info\":null}";
+        case Kind::BrokenModel: {
+            for (ZipWriter::Entry& entry : entries) {
+                if (entry.name.rfind(folder + "modelInfo", 0) == 0) entry.data.resize(entry.data.size() / 2);
+            }
+            return ZipWriter::bytes(entries);
+        }
     }
     return std::string();
 }

@@ -31,9 +31,10 @@ public:
     //   BadCrc    a good package whose last entry's bytes no longer match its checksum
     //   Cut       the first half of a good package
     //   NotZip    a JSON error reply in place of the zip
-    enum class Kind { Good, Escape, Absolute, Foreign, NoFolder, BadCrc, Cut, NotZip };
+    //   BrokenModel  a good package whose model files are cut in half
+    enum class Kind { Good, Escape, Absolute, Foreign, NoFolder, BadCrc, Cut, NotZip, BrokenModel };
     static const std::vector<Kind>& kinds();
-    // "good", "escape", "absolute", "foreign", "no-folder", "bad-crc", "cut", "not-zip".
+    // "good", "escape", "absolute", "foreign", "no-folder", "bad-crc", "cut", "not-zip", "broken-model".
     static const char* kindName(Kind kind);
     static bool kindOf(const std::string& name, Kind& kind);
 
@@ -50,11 +51,17 @@ public:
     // What a good package of course `id` holds: the folder "<id>/", the five info plists
     // ("courseInfo" with "", "_hk", "_en", "_ru", "_sp") with name, desc and programdesc,
     // "course_start.png", "course_01.png" to "course_04.png", "course_a1.png" 800 x 600,
-    // "course_a2.png" 1100 x 900, "course_a4.png" 400 x 300, "pro_sample.json" when programmable,
-    // and `padding` bytes of noise in "padding.bin" when asked for (a package that takes a while
-    // to download).
+    // "course_a2.png" 1100 x 900, "course_a4.png" 400 x 300, the five build files ("modelInfo"
+    // with the same suffixes, see modelInfo), "pro_sample.json" when programmable, and `padding`
+    // bytes of noise in "padding.bin" when asked for (a package that takes a while to download).
     static std::vector<ZipWriter::Entry> goodEntries(int id, bool programmable = true, size_t padding = 0);
     static std::string package(int id, Kind kind, bool programmable = true, size_t padding = 0);
+
+    // The build file of course `id` in `language` (0 to 4): three parts (the controller "ctrl" with
+    // its own texture, a beam, a wheel), one step each, every step showing the parts built so far;
+    // the last step has a camera point. Tips end in the language's suffix ("step 2_en"), so what
+    // the viewer shows tells which copy it read.
+    static std::string modelInfo(int id, int language);
 
     // The course's names in the five languages, as entries and plists carry them.
     static std::array<std::string, 5> names(int id);

@@ -155,6 +155,60 @@ def sample_program(blocks):
     return ('[{"array":[' + chain + '],"pointX":0.0,"pointY":0.0}]').encode()
 
 
+SUFFIXES = ("", "_hk", "_en", "_ru", "_sp")
+
+# The demo robot: a controller and a motor with their own textures, a beam, an axle and two wheels.
+DEMO_ITEMS = [
+    ("ctrl", "130101", "(0.2,0.4,0.8,1)", "01"),
+    ("motor", "130201", "(1,1,1,1)", "01"),
+    ("beam", "110101", "(1,0.5,0,1)", "02"),
+    ("axle", "110201", "(0.6,0.6,0.6,1)", "05"),
+    ("wheelL", "120101", "(0.1,0.1,0.1,1)", "03"),
+    ("wheelR", "120101", "(0.1,0.1,0.1,1)", "03"),
+]
+# (part, start, end, end rotation, display list, camera point); each part comes in from the front.
+DEMO_STEPS = [
+    ("ctrl", "(0,0,-30)", "(0,0,0)", "(0,0,0,1)", "ctrl", None),
+    ("motor", "(0,40,-30)", "(0,32,0)", "(0,0,0,1)", "ctrl,motor", None),
+    ("beam", "(0,-50,-20)", "(0,-25,0)", "(0,0,0,1)", "ctrl,motor,beam", None),
+    ("axle", "(0,-25,-60)", "(0,-25,10)", "(0,0.7071068,0,0.7071068)", "ctrl,motor,beam,axle", None),
+    ("wheelL", "(-90,-25,10)", "(-45,-25,10)", "(0,0,0,1)", "ctrl,motor,beam,axle,wheelL", None),
+    ("wheelR", "(90,-25,10)", "(45,-25,10)", "(0,0,0,1)", "ctrl,motor,beam,axle,wheelL,wheelR",
+     "(30,20,-80)"),
+]
+# The drills' faults: a step naming a part no item has, one with an empty display list, one whose
+# camera point is the step's centre, and an item whose model file name leaves res/model.
+DRILL_ITEMS = [
+    ("ctrl", "130101", "(0.2,0.4,0.8,1)", "01"),
+    ("beam", "110101", "(1,0.5,0,1)", "02"),
+    ("evil", "../../evil", "(1,0,0,1)", "09"),
+]
+DRILL_STEPS = [
+    ("ctrl", "(0,0,-30)", "(0,0,0)", "(0,0,0,1)", "ctrl,ghost", None),
+    ("ghost", "(0,0,-30)", "(0,10,0)", "(0,0,0,1)", "ctrl", None),
+    ("beam", "(0,-50,-20)", "(0,-25,0)", "(0,0,0,1)", "", None),
+    ("ctrl", "(0,0,-10)", "(0,0,0)", "(0,0,0,1)", "ctrl,beam", "(0,-12.5,0)"),
+]
+
+
+def model_info(items, steps, suffix):
+    """A build file; its five copies differ only in the tips, which end in the language suffix."""
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<model>"]
+    for name, file, color, color_id in items:
+        out.append(f"<item><modelTypeName>{name}</modelTypeName><modelFileName>{file}</modelFileName>"
+                   f"<color>{color}</color><colorID>{color_id}</colorID></item>")
+    out.append("<stepAll>")
+    for i, (name, start, end, rotation, display, camera) in enumerate(steps):
+        step = (f"<step><modelTypeName>{name}</modelTypeName><pos1>{start}</pos1><scale1>(1,1,1)</scale1>"
+                f"<rotation1>(0,0,0,1)</rotation1><pos2>{end}</pos2><scale2>(1,1,1)</scale2>"
+                f"<rotation2>{rotation}</rotation2><display>{display}</display><show>{name}</show>")
+        if camera:
+            step += f"<cPos>{camera}</cPos>"
+        out.append(step + f"<tips>step {i + 1}{suffix}</tips></step>")
+    out += ["</stepAll>", "</model>", ""]
+    return "\n".join(out).encode()
+
+
 def package(course_id, names, programmable, extra=()):
     """What the course screens read, as the C++ course fixtures' good package holds it, with 100 KB
     of padding so that a throttled download takes a while."""
@@ -202,5 +256,7 @@ write("avatar/42.png", png(8, 8, (120, 120, 120)))
 write("firmware/main_2.1.0.bin", firmware(2048, 3))
 write("firmware/motor_1.0.1.bin", firmware(1024, 1))
 package(1, ("小车", "小車", "Robot Car", "Машинка", "Coche"), True,
-        [("pro_guide.json", (json.dumps(PRO_GUIDE, indent=1) + "\n").encode())])
-package(2, ("吊车", "吊車", "Crane", "Кран", "Grúa"), False)
+        [("pro_guide.json", (json.dumps(PRO_GUIDE, indent=1) + "\n").encode())]
+        + [(f"modelInfo{suffix}.xml", model_info(DEMO_ITEMS, DEMO_STEPS, suffix)) for suffix in SUFFIXES])
+package(2, ("吊车", "吊車", "Crane", "Кран", "Grúa"), False,
+        [(f"modelInfo{suffix}.xml", model_info(DRILL_ITEMS, DRILL_STEPS, suffix)) for suffix in SUFFIXES])
