@@ -251,6 +251,6 @@ for kind_id, kind, colour in (
         ("c01", "controller", BLUE), ("m01", "motor", ORANGE), ("s01", "sensor", GREEN), ("s02", "sensor", PURPLE),
         ("p01", "battery", RED),
         # The demo robot's parts (model file name and colour id).
-        ("11010101", "plate", BLUE), ("11020102", "beam", ORANGE), ("12010103", "motor", GREEN),
-        ("13010104", "wheel", DARK), ("13020105", "wheel", RED), ("14010106", "controller", PURPLE)):
+        ("13010101", "controller", BLUE), ("13020101", "motor", ORANGE), ("11010102", "beam", ORANGE),
+        ("11020105", "axle", DARK), ("12010103", "wheel", DARK)):
     part(kind, colour)
