@@ -8,6 +8,7 @@
 #include "core/Voice_Type.h"
 #include "course/CourseBookShow.h"
 #include "course/CourseBuildAction.h"
+#include "course/CourseFolder.h"
 #include "course/CourseProgram.h"
 #include "course/CourseScreens.h"
 #include "course/ManualGuide.h"
@@ -36,11 +37,6 @@ constexpr int kGuideZ = 10;
 constexpr int kListenerPriority = 128;
 
 float edgeShift() { return engine::Director::getInstance()->getVisibleSize().width * 0.5f - 1024.0f; }
-
-// A handbook key goes into a picture path only as a plain file name.
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
 
 }  // namespace
 
@@ -360,7 +356,7 @@ void CourseManual::initIconInfo(const std::string& key) {
         if (nameBg) nameBg->setVisible(false);
         return;
     }
-    if (!isPlainName(key)) {
+    if (!CourseFolder::isPlainName(key)) {
         engine::log("CourseManual: part key \"%s\" is not a plain name", key.c_str());
         if (nameBg) nameBg->setVisible(false);
         if (engine::Node* badge = getNodeByName("numbg")) badge->setVisible(false);

@@ -694,7 +694,10 @@ TEST_F(WholeAppScenarioTest, TheBuildDrillsPass) {
     start(true);
     EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/build-drills.txt"), 0)
         << out.str();
-    for (const char* line : {"] screen CourseManual step 1/1\n", "] screen CourseManual step 4/4\n"}) {
+    // No steps; then "ghost", named by no item, neither moves nor stands, and "evil" is never made.
+    for (const char* line : {"] screen CourseManual step 1/1\n", "] build step 2/4: moving none; standing ctrl; no part",
+                             "] screen CourseManual step 5/5\n",
+                             "] build step 5/4 (finished): moving none; standing ctrl, beam; no part"}) {
         EXPECT_TRUE(printed(line)) << line << out.str();
     }
 }
