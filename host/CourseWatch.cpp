@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "course/CourseManual.h"
 #include "course/CourseScreens.h"
+#include "course/ManualGuide.h"
 #include "engine/base/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "host/EventLog.h"
 #include "host/NodeQuery.h"
 #include "host/ProgressLine.h"
@@ -98,6 +101,34 @@ void CourseWatch::pollScreens() {
         if (!seen.screen.empty()) log_.add("screen", seen.screen + " opened");
         seen_.push_back(std::move(seen));
     }
+    pollManual();
+}
+
+void CourseWatch::pollManual() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    CourseManual* manual = nullptr;
+    if (scene) {
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* found = dynamic_cast<CourseManual*>(child)) manual = found;
+        }
+    }
+    std::string state;
+    if (manual) {
+        auto* counter = dynamic_cast<engine::ui::Text*>(manual->getNodeByName("stageNum"));
+        state = "step " + (counter ? counter->getString() : std::string("?"));
+        if (ManualGuide* guide = manual->getGuide()) {
+            state += ", guide page " + std::to_string(guide->getPage()) + " of " + std::to_string(guide->getGuideAllNum());
+        }
+    }
+    // A new manual tells its state even when it reads as the last one's.
+    const bool fresh = manual_.get() != manual;
+    manual_ = engine::WeakPtr<engine::Node>(manual);
+    if (!manual || (!fresh && state == manualState_)) {
+        manualState_ = state;
+        return;
+    }
+    manualState_ = state;
+    log_.add("screen", "CourseManual " + state);
 }
 
 }  // namespace host

@@ -20,8 +20,9 @@ class ProgressLine;
 //   package was refused. The engine's own reports of the package file (its transfer, its
 //   unpacking) are taken in and not shown apart;
 // - the course screens on the running scene: "screen CourseMenu opened", "... closed", noticed
-//   after each frame and command, and "screen CourseManual unavailable" for a page whose opener
-//   is not set yet.
+//   after each frame and command, and "screen CoursePlayVideo unavailable" for a page whose opener
+//   is not set yet; on the topmost build manual, its counter and guide page as they change:
+//   "screen CourseManual step 6/10", "screen CourseManual step 1/10, guide page 2 of 4".
 // It also keeps what the host's `server catalogue` made: which courses have a programming stage.
 class CourseWatch {
 public:
@@ -42,6 +43,8 @@ public:
     std::map<int, bool>& programmable() { return programmable_; }
 
 private:
+    void pollManual();
+
     struct Seen {
         engine::WeakPtr<engine::Node> node;
         std::string screen;  // empty for nodes that are not course screens
@@ -58,6 +61,8 @@ private:
     std::map<std::string, Package> packages_;
     std::vector<Seen> seen_;
     std::map<int, bool> programmable_;
+    engine::WeakPtr<engine::Node> manual_;
+    std::string manualState_;
 };
 
 }  // namespace host

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/CommonManager.h"
 #include "course/CourseAction.h"
+#include "course/CourseFolder.h"
+#include "course/CourseInfoMap.h"
+#include "course/CourseScreens.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "host/HostApp.h"
@@ -128,6 +132,37 @@ bool lessonTimeline(HostApp& app, const ScenarioCommand& command, std::string& f
     return true;
 }
 
+// As the course screens open it: the course's folder in front, its localised info plist read from
+// the folder itself; the build gallery's view-only manual gets neither id nor info.
+bool lessonManual(HostApp& app, const ScenarioCommand& command, std::string& failure) {
+    engine::Scene* scene = CommandSupport::runningScene();
+    if (!scene) {
+        failure = "lesson manual: no running scene";
+        return false;
+    }
+    const int id = CommandSupport::whole(command.args[1]);
+    const bool viewOnly = command.args.size() > 2;
+    if (!CourseFolder::isDownloaded(id)) {
+        failure = "lesson manual: course " + command.args[1] + " is not downloaded";
+        return false;
+    }
+    const std::string folder = CourseFolder::path(id, true);
+    CourseFolder::putInFront(folder, false);
+    CourseInfoMap info;
+    if (!viewOnly) {
+        info = CourseInfoMap::fromFile(folder + CommonManager::getInstance()->getResByName("courseInfo", "plist"));
+    }
+    engine::Node* manual = CourseScreens::getInstance()->manual(viewOnly ? 0 : id, info, viewOnly);
+    if (!manual) {
+        app.log().poll();
+        failure = "lesson manual: the manual could not be made";
+        return false;
+    }
+    scene->addChild(manual);
+    app.log().poll();
+    return true;
+}
+
 bool timelineControl(HostApp& app, const ScenarioCommand& command, std::string& failure) {
     engine::Scene* scene = CommandSupport::runningScene();
     auto* player = scene ? dynamic_cast<CourseAction*>(scene->getChildByName(kTimeline)) : nullptr;
@@ -186,6 +221,12 @@ bool dumpTimeline(HostApp& app, const ScenarioCommand& command, std::string&) {
 
 std::vector<CommandDef> LessonCommands::table() {
     return {
+        {"lesson manual", {"ID:C", "?MODE:view-only"}, Phase::App, &lessonManual, "1 view-only",
+         "opens course ID's build manual (`CourseManual`) on the running scene through the course screens' opener, "
+         "as they open it: the course folder in front of the search paths, the course's localised info plist read "
+         "from it; `view-only` opens the build gallery's view instead (no id, no info, no `next`, a guide of "
+         "three pages). The manual's enter reads the model file. Fails when the course is not downloaded or no "
+         "manual can be made"},
         {"lesson timeline", {"FILE:W", "STAGE:I"}, Phase::App, &lessonTimeline, "res/scenarios/timeline/demo.plist 1",
          "opens a course animation timeline (`CourseAction`) on the running scene, replacing one opened before: the "
          "description plist FILE (absolute or relative to the resource root), its folder first in the search paths, "

@@ -5,6 +5,7 @@
 
 #include "core/CommonManager.h"
 #include "course/BuildStageListener.h"
+#include "course/CourseFolder.h"
 #include "course/ModelTextForms.h"
 #include "engine/3d/AmbientLight.h"
 #include "engine/3d/Camera.h"
@@ -49,15 +50,6 @@ private:
 };
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// A model file name or part key is only ever a plain name inside its folder.
-bool plainName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        if (c == '/' || c == '\\' || c == '\0') return false;
-    }
-    return name.find("..") == std::string::npos;
-}
 
 // Positions are held within this distance of the origin on each axis, so that the way between two
 // of them, which the moves interpolate, stays finite.
@@ -186,7 +178,7 @@ void CourseBuildAction::SplitString(const std::string& text, std::vector<std::st
 void CourseBuildAction::createModels() {
     if (!modelData_ || !modelLayer_) return;
     for (const auto& record : modelData_->getVectorModelAll()) {
-        if (!plainName(record->modelFileName)) {
+        if (!CourseFolder::isPlainName(record->modelFileName)) {
             engine::log("CourseBuildAction: model file name \"%s\" refused", record->modelFileName.c_str());
             continue;
         }
@@ -363,7 +355,7 @@ void CourseBuildAction::showModel(const std::string& name) {
     if (!name.empty()) {
         const std::string key = modelKey(findModel(name));
         // The key names a handbook picture file: only a plain name goes on.
-        if (plainName(key)) {
+        if (CourseFolder::isPlainName(key)) {
             shownKey_ = key;
         } else {
             engine::log("CourseBuildAction: no part key for \"%s\"", name.c_str());

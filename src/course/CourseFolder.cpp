@@ -26,6 +26,14 @@ bool moveToFront(std::vector<std::string>& list, const std::string& folder) {
 
 }  // namespace
 
+bool CourseFolder::isPlainName(const std::string& name) {
+    if (name.empty() || name == ".") return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
 std::string CourseFolder::path(int courseId, bool trailingSlash) {
     std::string folder = FileUtils::getInstance()->getWritablePath() + "course/base/" + std::to_string(courseId);
     return trailingSlash ? folder + "/" : folder;

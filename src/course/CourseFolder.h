@@ -9,6 +9,9 @@ public:
     // "<writable>course/base/<id>", with a trailing "/" when asked.
     static std::string path(int courseId, bool trailingSlash);
     static bool isDownloaded(int courseId);
+    // Whether a name from a course's files (a model file name, a part key) may stand in a path as
+    // one file name: not empty or ".", no separator, NUL or "..".
+    static bool isPlainName(const std::string& name);
 
     // Puts `folder` at the front of the search paths and, with `resolutionOrder`, of the
     // search-resolution order too, so the course opened last is found first. A folder already

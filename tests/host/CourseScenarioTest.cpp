@@ -49,8 +49,10 @@ TEST_F(CourseScenarioTest, TilesDownloadUnlockAndOpen) {
                                  "wait 0.1\n"
                                  "expect text desNode/name \"01 Robot Car\"\n"
                                  "tap startBtn\n"
+                                 "store manualGuide true\n"
                                  "tap courseBuild\n"
                                  "dump paths\n"
+                                 "tap @CourseManual/return\n"
                                  "tap return\n"
                                  "tap return\n";
     ASSERT_EQ(run(scenario), 0) << out.str();
@@ -60,7 +62,8 @@ TEST_F(CourseScenarioTest, TilesDownloadUnlockAndOpen) {
     EXPECT_FALSE(printed("download 1.zip"));  // the package file's own reports are the task's
     EXPECT_TRUE(printed("tile 1 \"01 Robot Car\" downloaded icon\ntile 2 \"02 Crane\" offered icon\n"
                         "tile 3 \"03 Puppy\" locked icon\n"));
-    EXPECT_TRUE(printed("screen CourseManual unavailable"));
+    EXPECT_TRUE(printed("] screen CourseManual step 1/7\n"));
+    EXPECT_TRUE(printed("screen CourseManual closed"));
     EXPECT_TRUE(printed("search paths: <writable>/course/base/1/ res course/base <writable>/\n"));
     EXPECT_TRUE(printed("screen CourseMenu closed"));
 }

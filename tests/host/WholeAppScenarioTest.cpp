@@ -656,3 +656,48 @@ TEST_F(WholeAppScenarioTest, ShellCommandsSayWhyTheyCannotAct) {
         EXPECT_TRUE(printed(reason)) << scenario << out.str();
     }
 }
+
+TEST_F(WholeAppScenarioTest, ADownloadedCoursesManualFromItsBuildStage) {
+    start(true);
+    const std::string scenario =
+        "store courseGuide true\n"
+        "set phone-language en-US\n"
+        "server catalogue 6\n"
+        "wait 3.5\n"
+        "app courseMenu\n"
+        "until 5 tile 1 offered\n"
+        "course tile 1 down\n"
+        "until 5 tile 1 downloaded\n"
+        "course tile 1 open\n"
+        "wait 0.1\n"
+        "tap startBtn\n"
+        "tap courseBuild\n"
+        "tap @ManualGuide/next\n"
+        "tap @ManualGuide/next\n"
+        "tap @ManualGuide/next\n"
+        "tap @ManualGuide/next\n"
+        "expect no-node @ManualGuide\n"
+        "tap @CourseManual/s2\n"
+        "wait 1.2\n"
+        "expect part motor shown\n"
+        "tap @CourseManual/next\n"
+        "expect text @CourseProgram/title Robot Car\n";
+    EXPECT_EQ(run(scenario), 0) << out.str();
+    for (const char* line : {"] screen CourseManual opened\n", "] screen CourseManual step 1/7, guide page 1 of 4\n",
+                             "] screen CourseManual step 1/7\n", "] screen CourseManual step 2/7\n",
+                             "] screen CourseManual closed\n", "] analytics recordCalculateEvent course_manual 1\n"}) {
+        EXPECT_TRUE(printed(line)) << line << out.str();
+    }
+}
+
+TEST_F(WholeAppScenarioTest, TheBuildDrillsPass) {
+    start(true);
+    EXPECT_EQ(ScenarioRunner(*app).runFile(std::string(ORRIN_RES_DIR) + "/scenarios/build-drills.txt"), 0)
+        << out.str();
+    // No steps; then "ghost", named by no item, neither moves nor stands, and "evil" is never made.
+    for (const char* line : {"] screen CourseManual step 1/1\n", "] build step 2/4: moving none; standing ctrl; no part",
+                             "] screen CourseManual step 5/5\n",
+                             "] build step 5/4 (finished): moving none; standing ctrl, beam; no part"}) {
+        EXPECT_TRUE(printed(line)) << line << out.str();
+    }
+}

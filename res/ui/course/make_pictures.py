@@ -148,6 +148,30 @@ pointer.polygon([(40, 200), (40, 70), (5, 70), (55, 0), (105, 70), (70, 70), (70
 save("ui/course/guide/guide_arrow.png", pointer)
 save("ui/course/guide/guide_next.png", panel(260, 100, ORANGE, 50, border=WHITE))
 
+# The build manual: slider bar and progress (1333 wide: percent 10 at x 490, 91 at x 1570), the
+# slider's ball, the knob above it, the part's name plate and count badge, the tip's plate; the
+# guide's nine-slice hole and the screen-edge marks of its last page (81 wide, centred 40.5 in).
+save("ui/course/course/course_manual_bar.png", panel(1333, 24, GREY, 12))
+save("ui/course/course/course_manual_progress.png", panel(1333, 24, ORANGE, 12))
+ball = Picture(40, 40)
+ball.circle(20, 20, 18, WHITE)
+save("ui/course/course/course_manual_ball.png", ball)
+knob = Picture(90, 120)
+knob.rect(10, 10, 80, 110, ORANGE, 30)
+knob.rect(30, 40, 60, 80, WHITE, 8)
+save("ui/course/course/course_manual_knob.png", knob)
+save("ui/course/course/course_manual_name.png", panel(320, 70, (255, 255, 255, 220), 35))
+badge = Picture(70, 70)
+badge.circle(35, 35, 34, RED)
+save("ui/course/course/course_manual_num.png", badge)
+save("ui/course/course/course_manual_tips.png", panel(1000, 110, (255, 255, 255, 220), 40))
+save("ui/guide/guide_clip_rect.png", panel(60, 60, WHITE, 20))
+for name, left in (("course_quanping_01", True), ("course_quanping_02", False)):
+    edge = Picture(81, 400)
+    edge.rect(30, 0, 51, 400, (255, 220, 60, 255), 10)
+    edge.polygon([(78, 150), (6, 200), (78, 250)] if left else [(3, 150), (75, 200), (3, 250)], (255, 220, 60, 255))
+    save(f"ui/course/course/{name}.png", edge)
+
 # Handbooks: the chooser's three books, the list's book, tabs and frames.
 for name, colour, glyph in (("build", BLUE, glyph_bricks), ("program", GREEN, glyph_blocks),
                             ("electron", PURPLE, glyph_book)):
@@ -225,5 +249,8 @@ for kind_id, kind, colour in (
         ("b09", "angle", BLUE), ("b10", "frame", PURPLE), ("b11", "wheel", GREEN), ("b12", "beam", BLUE),
         ("b13", "axle", RED), ("b14", "cross", ORANGE),
         ("c01", "controller", BLUE), ("m01", "motor", ORANGE), ("s01", "sensor", GREEN), ("s02", "sensor", PURPLE),
-        ("p01", "battery", RED)):
+        ("p01", "battery", RED),
+        # The demo robot's parts (model file name and colour id).
+        ("13010101", "controller", BLUE), ("13020101", "motor", ORANGE), ("11010102", "beam", ORANGE),
+        ("11020105", "axle", DARK), ("12010103", "wheel", DARK)):
     part(kind, colour)

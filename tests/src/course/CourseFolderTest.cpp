@@ -61,3 +61,15 @@ TEST_F(CourseFolderTest, ACourseIsDownloadedExactlyWhenItsFolderExists) {
     std::ofstream(CourseFolder::path(6, false)) << "a file, not a folder";
     EXPECT_FALSE(CourseFolder::isDownloaded(6));
 }
+
+TEST(CourseFolderNames, OnlyPlainNamesStandAsOneFileName) {
+    const struct {
+        std::string name;
+        bool plain;
+    } cases[] = {
+        {"130101", true},   {"13010101", true}, {"a b", true},          {"", false},
+        {".", false},       {"..", false},      {"a..b", false},        {"../x", false},
+        {"a/b", false},     {"a\\b", false},    {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CourseFolder::isPlainName(c.name), c.plain) << c.name;
+}

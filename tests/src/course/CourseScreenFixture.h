@@ -42,7 +42,8 @@ protected:
         root_ = testing_support::TempFolder::make("orrin-course");
         ASSERT_FALSE(root_.empty());
         for (const char* folder : {"csb/course", "csb/guide", "csb/common", "csb/ble", "csb/programming", "ui/course",
-                                   "ui/common", "ui/ble", "ui/Programming", "csb/device", "ui/control", "ui/joystick", "book", "data", "fonts"}) {
+                                   "ui/common", "ui/ble", "ui/Programming", "csb/device", "ui/control", "ui/joystick",
+                                   "ui/guide", "book", "data", "fonts", "model"}) {
             const std::filesystem::path target = std::filesystem::path(root_) / "res" / folder;
             std::filesystem::create_directories(target);
             std::filesystem::copy(std::filesystem::path(ORRIN_RES_DIR) / folder, target,
