@@ -24,6 +24,8 @@
 #include "engine/action/Spawn.h"
 #include "engine/action/TintTo.h"
 #include "engine/base/Director.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/FrameDriver.h"
@@ -133,6 +135,88 @@ TEST_F(ActionIntervalTest, EachActionReachesItsStateOnTime) {
         node->runAction(c.make());
         frames.step(c.frames);
         c.check(node);
+    }
+}
+
+namespace {
+
+struct Pose3D {
+    engine::Vec3 position;
+    engine::Vec3 scale;
+    engine::Quaternion rotation;
+};
+
+struct Case3D {
+    const char* name;
+    Pose3D start;
+    std::function<FiniteTimeAction*()> make;
+    int frames;  // at 1/64
+    Pose3D end;
+};
+
+}  // namespace
+
+// End poses compare as quaternions (q and -q are one turn), as the Euler order is ours.
+TEST_F(ActionIntervalTest, ThreeDimensionalFormsReachTheirPose) {
+    using engine::Quaternion;
+    using engine::Vec3;
+    const Quaternion none;
+    const Quaternion tilted = Quaternion::fromAxisAngle(Vec3(1, 1, 0), 0.7f);
+    const Quaternion aimed = Quaternion::fromEulerDegrees(Vec3(30, -45, 120));
+    const Vec3 one(1, 1, 1);
+    const Case3D cases[] = {
+        {"MoveTo a point, half way", {Vec3(10, 10, -20), one, none},
+         [] { return engine::MoveTo::create(1.0f, Vec3(74, 42, 100)); }, 32, {Vec3(42, 26, 40), one, none}},
+        {"MoveTo a point ends exactly and holds", {Vec3(0.1f, 0.3f, 0.7f), one, none},
+         [] { return engine::MoveTo::create(1.0f, Vec3(0.7f, 0.9f, -0.1f)); }, 96, {Vec3(0.7f, 0.9f, -0.1f), one, none}},
+        {"MoveTo in the plane leaves z", {Vec3(0, 0, -20), one, none},
+         [] { return engine::MoveTo::create(0.5f, Vec2(8, 4)); }, 32, {Vec3(8, 4, -20), one, none}},
+        {"ScaleTo three axes, half way", {Vec3(), one, none}, [] { return engine::ScaleTo::create(0.5f, 2, 3, 5); }, 16,
+         {Vec3(), Vec3(1.5f, 2, 3), none}},
+        {"ScaleTo two axes leaves z", {Vec3(), Vec3(1, 1, 4), none}, [] { return engine::ScaleTo::create(0.5f, 2, 3); }, 32,
+         {Vec3(), Vec3(2, 3, 4), none}},
+        {"RotateTo from a set quaternion", {Vec3(), one, tilted},
+         [] { return engine::RotateTo::create(1.0f, Vec3(30, -45, 120)); }, 64, {Vec3(), one, aimed}},
+        {"RotateTo in no time", {Vec3(), one, tilted}, [] { return engine::RotateTo::create(0.0f, Vec3(30, -45, 120)); }, 1,
+         {Vec3(), one, aimed}},
+        {"the three side by side, held past the end", {Vec3(5, 5, 5), Vec3(2, 2, 2), tilted},
+         [] {
+             return engine::Spawn::create(engine::MoveTo::create(1.0f, Vec3(-5, 7, 300)),
+                                          engine::ScaleTo::create(1.0f, 0.5f, 0.25f, 3),
+                                          engine::RotateTo::create(1.0f, Vec3(30, -45, 120)));
+         },
+         96, {Vec3(-5, 7, 300), Vec3(0.5f, 0.25f, 3), aimed}},
+    };
+    auto expectPose = [](Node* n, const Pose3D& pose) {
+        const Vec3 p = n->getPosition3D();
+        EXPECT_NEAR(p.x, pose.position.x, 1e-4f);
+        EXPECT_NEAR(p.y, pose.position.y, 1e-4f);
+        EXPECT_NEAR(p.z, pose.position.z, 1e-4f);
+        EXPECT_NEAR(n->getScaleX(), pose.scale.x, 1e-5f);
+        EXPECT_NEAR(n->getScaleY(), pose.scale.y, 1e-5f);
+        EXPECT_NEAR(n->getScaleZ(), pose.scale.z, 1e-5f);
+        EXPECT_TRUE(n->getRotationQuat().sameRotation(pose.rotation, 1e-4f));
+        // The transform follows the pose the actions set (anchor at the origin here).
+        const engine::Mat4 made = engine::Mat4::translation(pose.position) * engine::Mat4::rotation(pose.rotation) *
+                                  engine::Mat4::scale(pose.scale);
+        EXPECT_TRUE(n->getNodeToParentTransform3D().nearlyEquals(made, 1e-3f));
+    };
+    for (const Case3D& c : cases) {
+        // Run alone, as a clone and inside a sequence: each path lands on the same pose.
+        for (int path = 0; path < 3; ++path) {
+            SCOPED_TRACE(std::string(c.name) + (path == 0 ? "" : path == 1 ? ", cloned" : ", in a sequence"));
+            node->stopAllActions();
+            node->setPosition3D(c.start.position);
+            node->setScale(c.start.scale.x, c.start.scale.y);
+            node->setScaleZ(c.start.scale.z);
+            node->setRotationQuat(c.start.rotation);
+            FiniteTimeAction* action = c.make();
+            if (path == 1) action = action->clone();
+            if (path == 2) action = engine::Sequence::create(engine::DelayTime::create(0.25f), action);
+            node->runAction(action);
+            frames.step(c.frames + (path == 2 ? 16 : 0));
+            expectPose(node, c.end);
+        }
     }
 }
 
