@@ -211,6 +211,8 @@ std::vector<ZipWriter::Entry> CourseFixture::goodEntries(int id, bool programmab
     entries.push_back({folder + "course_a1.png", picture(id, 6, 800, 600)});
     entries.push_back({folder + "course_a2.png", picture(id, 7, 1100, 900)});
     entries.push_back({folder + "course_a4.png", picture(id, 8, 400, 300)});  // the works list's icon
+    // Nothing decodes a video: placeholder bytes, told apart by course.
+    entries.push_back({folder + "course_mv.mp4", "placeholder video of course " + std::to_string(id) + "\n"});
     if (programmable) entries.push_back({folder + "pro_sample.json", sampleProgram(6)});
     if (padding > 0) entries.push_back({folder + "padding.bin", noise(padding, static_cast<unsigned>(id))});
     return entries;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AppSettings.h"
+#include "course/CoursePlayVideo.h"
 #include "course/CourseShare.h"
 #include "engine/app/CrashReporter.h"
 #include "engine/base/Director.h"
@@ -41,6 +42,7 @@ bool LaunchDelegate::onLaunch() {
     engine::FileUtils::getInstance()->addSearchPath("res");
     // The course screens open the pages of later work through openers set here.
     CourseShare::registerOpener();
+    CoursePlayVideo::registerOpener();
     director->getFontCache()->setFallbackFonts(AppSettings::getInstance()->getRenderFonts());
 
     auto* splash = new (std::nothrow) SplashScene();
