@@ -89,7 +89,8 @@ void LessonWatch::pollVideo() {
     if (!videoOpen_) {
         video_ = now;
         videoOpen_ = true;
-        videoState_ = player->getState();
+        // Its state follows on a line of its own (a player with nothing to play stays idle).
+        videoState_ = engine::VideoPlayer::State::Idle;
         const std::string file = player->getFileName().empty() ? "no video file" : player->getFullPath();
         log_.add("video", "\"" + player->getTitle() + "\" opened: " + file + ", next " +
                               (player->isNextHidden() ? "hidden" : "shown"));

@@ -77,14 +77,22 @@ TEST_F(CourseAnimaTest, OpensShrunkHiddenAndPausedWithItsTitle) {
     EXPECT_EQ(CourseAnima::create(5, CourseInfoMap()), nullptr);
 }
 
-TEST_F(CourseAnimaTest, OnAWideScreenTheBarsKeepTheirPlacesAndNextHugsTheEdge) {
-    setView(2732);
-    const float w = engine::Director::getInstance()->getVisibleSize().width;
-    CourseAnima* page = open();
-    // The bars' children move by half their bar's width less half the screen; next by the rest.
-    EXPECT_FLOAT_EQ(node(page, "play")->getPositionX(), 110 + 1024 - w / 2);
-    EXPECT_FLOAT_EQ(node(page, "scale")->getPositionX(), 1940 + 1024 - w / 2);
-    EXPECT_FLOAT_EQ(node(page, "next")->getPositionX(), 2007 + w / 2 - 1024);
+TEST_F(CourseAnimaTest, OnAWideScreenTheBarButtonsKeepTheirPlacesAndNextHugsTheRightEdge) {
+    for (float width : {2048.0f, 2732.0f}) {
+        SCOPED_TRACE(width);
+        setView(width);
+        const float w = engine::Director::getInstance()->getVisibleSize().width;
+        CourseAnima* page = open();
+        page->getLayoutRoot()->setScale(1.0f);
+        const auto worldX = [page](const char* name) {
+            engine::Node* n = node(page, name);
+            return n->getParent()->convertToWorldSpace(n->getPosition()).x;
+        };
+        EXPECT_NEAR(worldX("play"), 110, 1e-3f);
+        EXPECT_NEAR(worldX("scale"), 1940, 1e-3f);
+        EXPECT_NEAR(worldX("next"), w - 41, 1e-3f);
+        page->removeFromParent();
+    }
 }
 
 TEST_F(CourseAnimaTest, PlayIsRefusedUntilTheFirstRunningTick) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the flat placeholder pictures of the course animation page (courseAnima.csb).
 
-The bars are 2048 x 150, so they leave the screen whole at the places the page slides them to;
+The bars (stretched to 150 high) leave the screen whole at the places the page slides them to;
 "next" is 80 wide, so it is gone at 1065 right of the centre and inside at 983. The same bytes on
 every run; run from any folder.
 """
@@ -18,7 +18,7 @@ flat = share.flat
 
 
 def main():
-    flat("course_quanping_bar.png", 2048, 150, (20, 24, 32, 200))
+    flat("course_quanping_bar.png", 64, 64, (20, 24, 32, 200))
     # Play: a light block on green; pause: two bars on orange.
     flat("course_quanping_play.png", 120, 120, (70, 170, 90, 255), (30, 110, 50, 255), 6,
          (44, 34, 84, 86, (250, 250, 250, 255)))
