@@ -46,6 +46,8 @@ bool CoursePlayVideo::init() {
 
 void CoursePlayVideo::initUI() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    // A missing "name" reads as empty and is kept so in the page's copy.
+    if (info_.values().count("name") == 0) info_.set("name", engine::Value(""));
     player_ = engine::VideoPlayer::create();
     if (player_) {
         // Half the visible size, not the visible rectangle's centre.
@@ -55,8 +57,6 @@ void CoursePlayVideo::initUI() {
         addChild(player_);
         auto* files = engine::FileUtils::getInstance();
         if (files->isFileExist(files->fullPathForFilename(kVideoFile))) player_->setFileName(kVideoFile);
-        // A missing "name" reads as empty and is kept so in the page's copy.
-        if (info_.values().count("name") == 0) info_.set("name", engine::Value(""));
         player_->setTitle(KelTool::intToString(courseId_) + " " + info_.text("name"));
     }
 
