@@ -11,6 +11,7 @@
 #include "host/commands/DumpCommands.h"
 #include "host/commands/EditorCommands.h"
 #include "host/commands/LessonCommands.h"
+#include "host/commands/LessonPageCommands.h"
 #include "host/commands/RadioCommands.h"
 #include "host/commands/RobotCommands.h"
 #include "host/commands/ScreenCommands.h"
@@ -55,6 +56,7 @@ CommandTable::CommandTable() {
     add(CommandFamily::App, AppCommands::table());
     add(CommandFamily::App, EditorCommands::app());
     add(CommandFamily::App, LessonCommands::table());
+    add(CommandFamily::App, LessonPageCommands::table());
     add(CommandFamily::App, CourseCommands::app());
     add(CommandFamily::Screens, ScreenCommands::table());
     add(CommandFamily::Screens, CourseCommands::screens());
@@ -70,11 +72,13 @@ CommandTable::CommandTable() {
     add(CommandFamily::Checks, ShareCommands::checks());
     add(CommandFamily::Checks, SettingsCommands::checks());
     add(CommandFamily::Checks, CourseCommands::checks());
+    add(CommandFamily::Checks, LessonPageCommands::checks());
     add(CommandFamily::Checks, ShellCommands::checks());
     add(CommandFamily::Checks, BuildCommands::checks());
     add(CommandFamily::Dumps, DumpCommands::table());
     add(CommandFamily::Dumps, EditorCommands::dumps());
     add(CommandFamily::Dumps, LessonCommands::dumps());
+    add(CommandFamily::Dumps, LessonPageCommands::dumps());
     add(CommandFamily::Dumps, SettingsCommands::dumps());
     add(CommandFamily::Dumps, CourseCommands::dumps());
     add(CommandFamily::Dumps, BuildCommands::dumps());

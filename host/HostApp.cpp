@@ -61,7 +61,8 @@ HostApp::HostApp(Options options, std::ostream& out)
       build_(log_),
       progress_(log_),
       firmware_(log_, progress_),
-      courses_(log_, progress_) {
+      courses_(log_, progress_),
+      lessons_(log_) {
     log_.setTerminal(options_.terminal);
 }
 
@@ -75,6 +76,7 @@ HostApp::~HostApp() {
     editors_.detach();
     log_.setPollHook(&firmware_, nullptr);
     courses_.detach();
+    lessons_.detach();
     shell_.detach();
     sharing_.detach();
     build_.detach();
@@ -155,6 +157,7 @@ bool HostApp::setUp() {
     programming_.attach();
     editors_.attach();
     courses_.attach();
+    lessons_.attach();
     shell_.attach();
     sharing_.attach();
     build_.attach();

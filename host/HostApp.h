@@ -12,6 +12,7 @@
 
 #include "host/BuildWatch.h"
 #include "host/CourseWatch.h"
+#include "host/LessonWatch.h"
 #include "host/DialogRecorder.h"
 #include "host/EditorWatch.h"
 #include "host/EventLog.h"
@@ -164,6 +165,7 @@ private:
     ProgressLine progress_;
     FirmwareWatch firmware_;
     CourseWatch courses_;
+    LessonWatch lessons_;
     // While the network is busy: the wall time and the frame its pacing started at.
     bool pacing_ = false;
     // Transfers in flight after the last frame's wait: more means new ones.

@@ -6,9 +6,11 @@
 
 #include "android/JavaLayer.h"
 #include "android/standins/SimRadio.h"
+#include "course/CoursePlayVideo.h"
 #include "engine/base/Device.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/media/VideoDurationRegistry.h"
 #include "host/ScenarioParser.h"
 
 namespace host {
@@ -195,6 +197,16 @@ const std::vector<Entry>& entries() {
          }},
         {{"screen", "WIDTHxHEIGHT", "the phone's screen in pixels; before launch (2048x1536 unless set)"},
          setScreen},
+        {{"video-duration", "SECONDS", "how long the course videos (\"course_mv.mp4\") last, as nothing decodes them"},
+         [](const std::string& value, android::SimRadio*, std::string& error) {
+             if (!ScenarioParser::isNumber(value) || !(std::atof(value.c_str()) >= 0)) {
+                 error = "expects a number of 0 or more, not \"" + value + "\"";
+                 return false;
+             }
+             engine::VideoDurationRegistry::getInstance()->setDuration(CoursePlayVideo::kVideoFile,
+                                                                      static_cast<float>(std::atof(value.c_str())));
+             return true;
+         }},
         {{"robot-name", "TEXT", "the name the simulated controller advertises"},
          robotSetting([](android::SimRadio& robot, const std::string& value, std::string&) {
              robot.controller().setName(value);

@@ -246,6 +246,8 @@ std::vector<ZipWriter::Entry> CourseFixture::goodEntries(int id, bool programmab
     for (int language = 0; language < 5; ++language) {
         entries.push_back({folder + "modelInfo" + kSuffixes[language] + ".xml", modelInfo(id, language)});
     }
+    // Nothing decodes a video: placeholder bytes, told apart by course.
+    entries.push_back({folder + "course_mv.mp4", "placeholder video of course " + std::to_string(id) + "\n"});
     if (programmable) entries.push_back({folder + "pro_sample.json", sampleProgram(6)});
     if (padding > 0) entries.push_back({folder + "padding.bin", noise(padding, static_cast<unsigned>(id))});
     return entries;

@@ -51,9 +51,10 @@ public:
     // What a good package of course `id` holds: the folder "<id>/", the five info plists
     // ("courseInfo" with "", "_hk", "_en", "_ru", "_sp") with name, desc and programdesc,
     // "course_start.png", "course_01.png" to "course_04.png", "course_a1.png" 800 x 600,
-    // "course_a2.png" 1100 x 900, "course_a4.png" 400 x 300, the five build files ("modelInfo"
-    // with the same suffixes, see modelInfo), "pro_sample.json" when programmable, and `padding`
-    // bytes of noise in "padding.bin" when asked for (a package that takes a while to download).
+    // "course_a2.png" 1100 x 900, "course_a4.png" 400 x 300, "course_mv.mp4" (placeholder bytes
+    // naming the course), the five build files ("modelInfo" with the same suffixes, see modelInfo),
+    // "pro_sample.json" when programmable, and `padding` bytes of noise in "padding.bin" when asked
+    // for (a package that takes a while to download).
     static std::vector<ZipWriter::Entry> goodEntries(int id, bool programmable = true, size_t padding = 0);
     static std::string package(int id, Kind kind, bool programmable = true, size_t padding = 0);
 

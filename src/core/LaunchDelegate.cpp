@@ -4,6 +4,7 @@
 
 #include "core/AppSettings.h"
 #include "course/CourseManual.h"
+#include "course/CoursePlayVideo.h"
 #include "course/CourseShare.h"
 #include "engine/app/CrashReporter.h"
 #include "engine/base/Director.h"
@@ -43,6 +44,7 @@ bool LaunchDelegate::onLaunch() {
     // The course screens open the pages of later work through openers set here.
     CourseShare::registerOpener();
     CourseManual::registerOpener();
+    CoursePlayVideo::registerOpener();
     director->getFontCache()->setFallbackFonts(AppSettings::getInstance()->getRenderFonts());
 
     auto* splash = new (std::nothrow) SplashScene();

@@ -210,7 +210,8 @@ def model_info(items, steps, suffix):
 
 
 def package(course_id, names, programmable, extra=()):
-    """What the course screens read, as the C++ course fixtures' good package holds it, with 100 KB
+    """What the course screens read, as the C++ course fixtures' good package holds it (the video
+    as placeholder bytes), with 100 KB
     of padding so that a throttled download takes a while."""
     path = HERE / "packages" / f"{course_id}.zip"
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -233,6 +234,7 @@ def package(course_id, names, programmable, extra=()):
         add(f"{folder}course_a2.png", picture(course_id, 7, 1100, 900))
         # The works list's icon of the course.
         add(f"{folder}course_a4.png", picture(course_id, 8, 400, 300))
+        add(f"{folder}course_mv.mp4", f"placeholder video of course {course_id}\n".encode())
         if programmable:
             add(f"{folder}pro_sample.json", sample_program(6))
         add(f"{folder}padding.bin", noise(100 * 1024, course_id))

@@ -57,6 +57,7 @@ TEST(CourseFixture, GoodPackageHoldsWhatTheCourseScreensRead) {
     for (const auto& size : sizes) EXPECT_EQ(pngSize(files[size.first]), size.second) << size.first;
     EXPECT_EQ(files["4/padding.bin"].size(), 1000u);
     EXPECT_TRUE(files.count("4/pro_sample.json"));
+    EXPECT_NE(files["4/course_mv.mp4"].find("course 4"), std::string::npos);
 
     bool sample = false;
     for (const auto& entry : sim::CourseFixture::goodEntries(6, false)) sample |= entry.name == "6/pro_sample.json";

@@ -258,8 +258,8 @@ TEST_F(MainMenuSceneTest, TheBackKeyRuleDecidesForEveryLayerOpenedOverTheHome) {
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
     EXPECT_EQ(analytics("recordCountEvent", "exit_btn"), 2u);
 
-    // The video page is closed by its own exit instead.
-    CoursePlayVideo* video = CoursePlayVideo::create();
+    // The video page is closed by its own exit instead (through its player).
+    CoursePlayVideo* video = CoursePlayVideo::create(1, CourseInfoMap());
     scene->addChild(video);
     backKey();
     EXPECT_EQ(find(CoursePlayVideo::kName, scene), nullptr);
