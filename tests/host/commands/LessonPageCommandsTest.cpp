@@ -47,8 +47,8 @@ TEST_F(LessonPageCommandsTest, TheCoursesVideoPlaysOutWithNextHiddenThenNextAsks
                   "expect video closed\n"
                   "lesson video 1\n"
                   "video next\n"
-                  "expect video playing\n"
-                  "video close\n"),
+                  "expect video closed\n"
+                  "expect node @CourseManual\n"),
               0)
         << out.str();
     EXPECT_TRUE(printed("video \"01 小车\" opened: ")) << out.str();
@@ -58,9 +58,9 @@ TEST_F(LessonPageCommandsTest, TheCoursesVideoPlaysOutWithNextHiddenThenNextAsks
     EXPECT_TRUE(printed("video closed\n"));
     EXPECT_TRUE(printed("course 1, title \"01 小车\"\n"));
     EXPECT_TRUE(printed("player at (1024.0, 768.0), 3500.0 x 1536.0\n"));
-    // Next shown: it asks the course screens for the manual; none comes here, so the page stays.
+    // Next shown: it asks the course screens for the manual, which takes the page's place.
     EXPECT_TRUE(printed("next shown\n"));
-    EXPECT_TRUE(printed("screen CourseManual unavailable"));
+    EXPECT_TRUE(printed("screen CourseManual opened")) << out.str();
 }
 
 TEST_F(LessonPageCommandsTest, TheAnimationPausesPastItsLengthAndResumes) {
