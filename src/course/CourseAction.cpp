@@ -1,5 +1,6 @@
 #include "course/CourseAction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CommonManager.h"
@@ -209,7 +210,7 @@ void CourseAction::addCourseLayerColor(CourseNodeData& node) {
     if (!layer) return;
     layer->setName(node.flag);
     layer->setPositionX(1024.0f - engine::Director::getInstance()->getVisibleSize().width * 0.5f);
-    addChild(layer, 0);
+    addFlagged(layer, 0);
 }
 
 void CourseAction::setUpNode(engine::Node* node, const CourseNodeData& data, bool button) {
@@ -229,10 +230,31 @@ void CourseAction::setUpNode(engine::Node* node, const CourseNodeData& data, boo
             },
             data.rmtime - data.time, "rm");
     }
-    addChild(node, data.z);
+    addFlagged(node, data.z);
 }
 
-engine::Node* CourseAction::targetOf(const CourseActionData& action) const { return getChildByName(action.flag); }
+void CourseAction::addFlagged(engine::Node* node, int z) {
+    addChild(node, z);
+    auto& nodes = byFlag_[node->getName()];
+    // Entries of nodes that have left go first, so a flag shown and removed over and over stays short.
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                               [this](const engine::WeakPtr<engine::Node>& n) { return !n || n->getParent() != this; }),
+                nodes.end());
+    nodes.emplace_back(node);
+}
+
+engine::Node* CourseAction::targetOf(const CourseActionData& action) const {
+    auto found = byFlag_.find(action.flag);
+    if (found == byFlag_.end()) return nullptr;
+    engine::Node* only = nullptr;
+    for (const auto& node : found->second) {
+        if (!node || node->getParent() != this) continue;
+        // Two live nodes of one flag: the children decide which comes first, as a name look-up would.
+        if (only) return getChildByName(action.flag);
+        only = node.get();
+    }
+    return only;
+}
 
 void CourseAction::playSound(const CourseActionData& action) {
     auto* audio = engine::SimpleAudioEngine::getInstance();
@@ -358,6 +380,7 @@ void CourseAction::resume() {
 
 void CourseAction::resetAll() {
     removeAllChildren();
+    byFlag_.clear();
     unscheduleUpdate();
     unschedule("actironRun");
     runTime_ = 0.0f;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "course/CourseActionData.h"
 #include "course/CourseNodeData.h"
 #include "course/DueList.h"
 #include "engine/base/Value.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/ui/Layout.h"
 
 // Plays one stage of a course animation described by data: nodes (pictures, buttons, colour
@@ -75,6 +77,8 @@ public:
 private:
     engine::Node* targetOf(const CourseActionData& action) const;
     void setUpNode(engine::Node* node, const CourseNodeData& data, bool button);
+    // Adds a node made for the description under its flag.
+    void addFlagged(engine::Node* node, int z);
     void playSound(const CourseActionData& action);
 
     DueList<CourseActionData> timeline_;
@@ -84,4 +88,7 @@ private:
     float allTime_ = 0.0f;
     float runTime_ = 0.0f;
     int stageStart_ = 0;
+    // The nodes made for each flag, in the order they came, so an action finds its node without a
+    // walk over thousands of siblings.
+    std::unordered_map<std::string, std::vector<engine::WeakPtr<engine::Node>>> byFlag_;
 };
