@@ -5,21 +5,17 @@ Pictures are flat RGBA shapes; sounds are the same tiny PCM WAV placeholders as 
 audio engine only records what it plays). Run from any folder; the output is the same on every run.
 """
 import struct
-import zlib
+import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[2] / "scripts"))
+from pictures import encode_png  # noqa: E402
 
 
 def png(width, height, pixel):
     """`pixel(x, y)` gives an (r, g, b, a) tuple."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, payload):
-        return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return encode_png(width, height, [b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height)])
 
 
 def disc(size, rgb):

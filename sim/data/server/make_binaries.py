@@ -5,21 +5,18 @@ Run from this folder; the output is byte-for-byte the same on every run.
 """
 import json
 import struct
+import sys
 import zipfile
 import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parents[2] / "scripts"))
+from pictures import encode_png  # noqa: E402
 
 
 def png(width, height, rgb):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    row = b"\x00" + bytes(rgb) * width
-    raw = row * height
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    return encode_png(width, height, [bytes(rgb) * width] * height, colour_type=2)
 
 
 def gif(width, height, palette, frames):
