@@ -267,7 +267,13 @@ void CourseManual::onSlider(int type) {
     setEnabled(nextStep_, true);
     setEnabled(previousStep_, true);
     readTotal();
-    double v = static_cast<double>((slider_->getPercent() - kSliderLow) * total_) / 81.0;
+    const double v = heldToSteps(static_cast<double>((slider_->getPercent() - kSliderLow) * total_) / 81.0);
+    index_ = static_cast<int>(v);
+    showIndex();
+    writeCounter();
+}
+
+double CourseManual::heldToSteps(double v) {
     if (v >= total_) {
         setEnabled(nextStep_, false);
         v = total_;
@@ -276,9 +282,7 @@ void CourseManual::onSlider(int type) {
         setEnabled(previousStep_, false);
         v = 0;
     }
-    index_ = static_cast<int>(v);
-    showIndex();
-    writeCounter();
+    return v;
 }
 
 void CourseManual::onKnobMoved() {
@@ -297,15 +301,7 @@ void CourseManual::onKnobMoved() {
     knob_->setPositionX(x);
     const int c = static_cast<int>((x - kKnobLeft) / 1080.0f * kSliderUnits);
     readTotal();
-    double v = static_cast<double>(total_ * c) / 81.0;
-    if (v >= total_) {
-        setEnabled(nextStep_, false);
-        v = total_;
-    }
-    if (v <= 0) {
-        setEnabled(previousStep_, false);
-        v = 0;
-    }
+    const double v = heldToSteps(static_cast<double>(total_ * c) / 81.0);
     // Only an exact hit on the shown index is skipped: within a step's span the step shows again.
     if (static_cast<float>(v) == static_cast<float>(index_)) return;
     index_ = static_cast<int>(v);

@@ -101,6 +101,8 @@ private:
     void setEnabled(engine::ui::Widget* widget, bool enabled);
     void onSlider(int type);
     void onKnobMoved();
+    // A slider or knob value held to 0 ... total, the step button at the end reached disabled.
+    double heldToSteps(double v);
     void stepBack();
     void stepOn();
     void endGuide();
