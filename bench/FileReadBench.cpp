@@ -2,7 +2,11 @@
 // against `cat FILE > /dev/null` on the same file, both from the page cache of a tmpfs when there
 // is one. cat is started directly, without a shell in between. Short runs and many repetitions
 // keep the two sides of each ratio close in time on a busy machine. The counters give the most
-// memory the read had allocated at once, over the file's size.
+// memory the read had at once over the file's size: allocated through operator new
+// (extra_peak_bytes), and resident (resident_peak_over_size), which also counts buffers mapped
+// directly. The kernel's resident counts are exact only to a few hundred KiB, and heap blocks that earlier
+// reads left resident do not count again, so that one can fall below 0; a second copy of the file
+// would show as its size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -13,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -46,6 +51,26 @@ namespace {
 
 fs::path folder;
 
+// The process's resident memory now and at its peak since the last resetResidentPeak, in bytes.
+size_t statusBytes(const char* key) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    size_t kib = 0;
+    const size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, key, keyLength) == 0) kib = std::strtoull(line + keyLength, nullptr, 10);
+    }
+    std::fclose(status);
+    return kib << 10;
+}
+bool resetResidentPeak() {
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    const bool ok = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && ok;
+}
+
 std::string fileOf(int64_t mib) { return (folder / ("data_" + std::to_string(mib) + ".bin")).string(); }
 
 template <typename Read>
@@ -53,13 +78,23 @@ void measure(benchmark::State& state, Read read) {
     const std::string path = fileOf(state.range(0));
     const size_t size = static_cast<size_t>(state.range(0)) << 20;
     size_t most = 0;
+    size_t mostResident = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const bool resident = resetResidentPeak();
+        const size_t residentBefore = resident ? statusBytes("VmRSS:") : 0;
         gPeak = gLive.load();
         const size_t before = gLive;
+        state.ResumeTiming();
         if (read(path) != size) state.SkipWithError("short read");
+        state.PauseTiming();
         most = std::max(most, gPeak - before);
+        const size_t residentPeak = resident ? statusBytes("VmHWM:") : 0;
+        if (residentPeak > residentBefore) mostResident = std::max(mostResident, residentPeak - residentBefore);
+        state.ResumeTiming();
     }
     state.counters["extra_peak_bytes"] = static_cast<double>(most > size ? most - size : 0);
+    state.counters["resident_peak_over_size"] = static_cast<double>(mostResident) - static_cast<double>(size);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 

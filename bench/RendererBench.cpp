@@ -214,7 +214,7 @@ void BM_EncodeAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<uint8_t> png;
         engine::PngCodec::encode(rgba.data(), kCardWidth, kCardHeight, true, png);
-        benchmark::DoNotOptimize(engine::FileUtils::getInstance()->writeDataToFile(png, path));
+        benchmark::DoNotOptimize(engine::FileUtils::getInstance()->writeDataToFile(png.data(), png.size(), path));
     }
 }
 

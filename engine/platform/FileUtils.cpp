@@ -1,7 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
+#include "engine/platform/WholeFileReader.h"
 
 namespace engine {
 
@@ -52,10 +52,6 @@ std::string defaultWritablePath() {
     return withSlash((tmp / "orrin" / "writable").string());
 }
 
-constexpr size_t kDirectReadLimit = 64 * 1024;   // smaller files are read straight into their buffer
-constexpr size_t kPieceSize = 128 * 1024;         // larger ones piece by piece through an aligned buffer
-constexpr size_t kProbeSize = 512;                // what is read past the size fstat gave
-constexpr size_t kHugePagesFrom = 8u << 20;
 constexpr size_t kMaxCachedNames = 16384;
 
 struct FileCloser {
@@ -63,63 +59,7 @@ struct FileCloser {
     ~FileCloser() { ::close(fd); }
 };
 
-ssize_t readSome(int fd, void* to, size_t size) {
-    for (;;) {
-        ssize_t n = ::read(fd, to, size);
-        if (n < 0 && errno == EINTR) continue;
-        return n;
-    }
-}
-
-// A large buffer about to be filled: huge pages spare the kernel most of its page faults, and
-// asking for all its pages at once spares it the rest (one call instead of a fault per page on the
-// way). Hints only; nothing changes where they are not followed.
-void prepareLargeBuffer(const void* data, size_t size) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(data);
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (start + size) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (start + page - 1) & ~(page - 1);
-    const uintptr_t last = (start + size) & ~(page - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
-    (void)start;
-    (void)size;
-}
-
-enum class Piece { kError, kEnd, kLimit };
-
-void appendBytes(std::string& out, const unsigned char* bytes, size_t size) {
-    out.append(reinterpret_cast<const char*>(bytes), size);
-}
-void appendBytes(std::vector<unsigned char>& out, const unsigned char* bytes, size_t size) {
-    out.insert(out.end(), bytes, bytes + size);
-}
-
-// Appends what fd holds until `out` reaches `limit` bytes or the file ends. The kernel copies into
-// a buffer of its own alignment at full speed, whatever the alignment of `out`.
-template <typename Buffer>
-Piece appendPieces(int fd, Buffer& out, size_t limit) {
-    struct alignas(64) Bytes {
-        unsigned char bytes[kPieceSize];
-    };
-    auto piece = std::make_unique<Bytes>();
-    while (out.size() < limit) {
-        ssize_t n = readSome(fd, piece->bytes, std::min(kPieceSize, limit - out.size()));
-        if (n < 0) return Piece::kError;
-        if (n == 0) return Piece::kEnd;
-        appendBytes(out, piece->bytes, static_cast<size_t>(n));
-    }
-    return Piece::kLimit;
-}
-
-// The whole file into a buffer of exactly its size; a file that grew since fstat is found by a
-// small probe and only then makes the buffer grow.
+// The whole file into a buffer of exactly its size (see WholeFileReader).
 template <typename Buffer>
 bool readWhole(const std::string& path, Buffer& out) {
     out.clear();
@@ -129,42 +69,7 @@ bool readWhole(const std::string& path, Buffer& out) {
     FileCloser closer{fd};
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    const size_t size = static_cast<size_t>(st.st_size);
-    out.reserve(size);
-    if (size >= kHugePagesFrom) prepareLargeBuffer(out.data(), size);
-
-    if (size <= kDirectReadLimit) {
-        out.resize(size);
-        size_t done = 0;
-        while (done < size) {
-            ssize_t n = readSome(fd, reinterpret_cast<char*>(&out[0]) + done, size - done);
-            if (n < 0) {
-                out.clear();
-                return false;
-            }
-            if (n == 0) break;
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
-        if (done < size) return true;  // it shrank
-    } else {
-        Piece got = appendPieces(fd, out, size);
-        if (got == Piece::kError) {
-            out.clear();
-            return false;
-        }
-        if (got == Piece::kEnd) return true;
-    }
-
-    unsigned char probe[kProbeSize];
-    ssize_t n = readSome(fd, probe, sizeof probe);
-    if (n == 0) return true;
-    if (n > 0) {
-        appendBytes(out, probe, static_cast<size_t>(n));
-        if (appendPieces(fd, out, SIZE_MAX) == Piece::kEnd) return true;
-    }
-    out.clear();
-    return false;
+    return WholeFileReader::read(fd, static_cast<size_t>(st.st_size), out);
 }
 
 std::string baseName(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/platform/ReadBufferAllocator.h"
 
 namespace engine {
 
@@ -41,7 +42,9 @@ namespace engine {
 // Thread-safe; the asynchronous reads deliver their callback on the main thread.
 class FileUtils {
 public:
-    using Data = std::vector<unsigned char>;
+    // Files of kReadBufferMappedFrom bytes and more are read into storage of their own (see
+    // ReadBufferAllocator).
+    using Data = std::vector<unsigned char, ReadBufferAllocator<unsigned char>>;
 
     static FileUtils* getInstance();
 

@@ -95,7 +95,7 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     }
     std::vector<uint8_t> png;
     if (!PngCodec::encode(pixels_.data(), width_, height_, !isToRGB, png)) return false;
-    if (!FileUtils::getInstance()->writeDataToFile(png, path)) {
+    if (!FileUtils::getInstance()->writeDataToFile(png.data(), png.size(), path)) {
         log("Image: cannot write \"%s\"", path.c_str());
         return false;
     }
