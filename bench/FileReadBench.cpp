@@ -4,9 +4,9 @@
 // keep the two sides of each ratio close in time on a busy machine. The counters give the most
 // memory the read had at once over the file's size: allocated through operator new
 // (extra_peak_bytes), and resident (resident_peak_over_size), which also counts buffers mapped
-// directly. The kernel's resident counts are exact only to a few hundred KiB, and heap blocks that earlier
-// reads left resident do not count again, so that one can fall below 0; a second copy of the file
-// would show as its size.
+// directly. The kernel's resident counts are exact only to a few hundred KiB, and heap blocks
+// that earlier reads left resident do not count again, so the latter can fall below 0; a second
+// copy of the file would show as its size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -51,7 +51,8 @@ namespace {
 
 fs::path folder;
 
-// The process's resident memory now and at its peak since the last resetResidentPeak, in bytes.
+// A size line of /proc/self/status in bytes: "VmRSS:" resident now, "VmHWM:" the most resident
+// since the last resetResidentPeak.
 size_t statusBytes(const char* key) {
     FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) return 0;
