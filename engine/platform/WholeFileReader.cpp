@@ -156,7 +156,7 @@ bool readAll(int fd, size_t size, Buffer& out) {
             ahead.emplace(out.data(), size);
         }
         got = inPlace ? readInPlace(fd, out, size) : appendPieces(fd, out, size);
-    }
+    }  // the thread is done before the probe can move the buffer
     if (got == Piece::kError) {
         out.clear();
         return false;
