@@ -205,15 +205,19 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Nothing moves during the step: additions wait in pending_. The nodes are scattered over the
     // heap: ask for them a few actions ahead.
+    // The arrays do not move during the step; held in locals, they are not read again after every
+    // store to a node.
     constexpr size_t kAhead = 16;
     const size_t n = hot_.size();
+    Hot* const hot = hot_.data();
+    Track* const* const tracks = hotTracks_.data();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(hot_[i + kAhead].node, 1);
-        Hot& h = hot_[i];
+        if (i + kAhead < n) __builtin_prefetch(hot[i + kAhead].node, 1);
+        Hot& h = hot[i];
         Node* node = h.node;
         if (!node || node->actionsPaused_) continue;
         if (h.leaf.step(dt, *node)) continue;
-        Track& t = *hotTracks_[i];
+        Track& t = *tracks[i];
         if (t.program.step(dt) && t.live) remove(t, false);
     }
     updating_ = false;

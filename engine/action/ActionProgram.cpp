@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/action/DelayTime.h"
@@ -12,6 +14,7 @@
 #include "engine/action/RepeatForever.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
+#include "engine/base/ObjectArena.h"
 
 namespace engine {
 
@@ -27,7 +30,11 @@ float ActionProgram::progressOf(const Record& part, float time) {
     return part.duration > 0.0f ? std::max(0.0f, time * part.inverse) : 1.0f;
 }
 
-ActionProgram::~ActionProgram() { clear(); }
+ActionProgram::~ActionProgram() {
+    // Records are given back as bytes.
+    static_assert(std::is_trivially_destructible<Record>::value, "a record needs no destructor");
+    clear();
+}
 
 // ---------------------------------------------------------------- building
 
@@ -41,9 +48,15 @@ void ActionProgram::build(Action* action, bool selfDriven) {
         single_ = records[0];
         records_ = &single_;
     } else {
-        many_.reset(new Record[count_]);
-        std::copy(records.begin(), records.end(), many_.get());
-        records_ = many_.get();
+        // Beside the actions just made, in the arena: stopping the program then reads one stretch.
+        void* storage = ObjectArena::allocateObject(count_ * sizeof(Record));
+        if (!storage) {
+            count_ = 0;
+            throw std::bad_alloc();
+        }
+        many_ = static_cast<Record*>(storage);
+        std::uninitialized_copy(records.begin(), records.end(), many_);
+        records_ = many_;
     }
     selfDriven_ = selfDriven;
     for (uint32_t i = 0; i < count_; ++i) {
@@ -157,7 +170,8 @@ void ActionProgram::clear() {
         action->elapsed_ = r.elapsed;
         action->done_ = r.done;
     }
-    many_.reset();
+    if (many_) ObjectArena::deallocateObject(many_, count_ * sizeof(Record));
+    many_ = nullptr;
     records_ = &single_;
     count_ = 0;
     target_ = nullptr;

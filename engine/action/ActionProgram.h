@@ -103,9 +103,9 @@ public:
             const float now = time + dt;
             if (!(now < until)) return false;
             time = now;
-            float t = (now - begin) * inverse;
-            t = t > 1.0f ? 1.0f : t;
-            applyLeaf(kind, state, target, t < 0.0f ? 0.0f : t);
+            // Held to 0...1 without branches (minss, maxss); a NaN stays a NaN as before.
+            const float t = std::max(std::min((now - begin) * inverse, 1.0f), 0.0f);
+            applyLeaf(kind, state, target, t);
             return true;
         }
     };
@@ -229,7 +229,7 @@ private:
     bool selfDriven_ = false;
     uint32_t count_ = 0;
     Record* records_ = &single_;
-    std::unique_ptr<Record[]> many_;
+    Record* many_ = nullptr;  // from the object arena
     // One record lives here, more on the heap: most actions run alone.
     Record single_;
 };

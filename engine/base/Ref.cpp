@@ -27,6 +27,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
+void Ref::freeLiveness(Liveness* liveness) { delete liveness; }
+
 Ref::Liveness* Ref::liveness() const {
     if (!liveness_) liveness_ = new Liveness{const_cast<Ref*>(this), 1};
     return liveness_;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <new>
 #include <utility>
+
+#include "engine/base/ObjectArena.h"
 
 namespace engine {
 
@@ -15,6 +18,19 @@ public:
         Ref* object;
         unsigned int holders;  // the object itself plus every weak handle
     };
+
+    // Engine objects live in the object arena.
+    static void* operator new(std::size_t size) {
+        void* p = ObjectArena::allocateObject(size);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+        return ObjectArena::allocateObject(size);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    // The virtual destructor hands over the size of the object's own class.
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectArena::deallocateObject(p, size); }
 
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -34,6 +50,9 @@ public:
 
     // Used by WeakPtr; created on first use so objects nobody watches pay nothing.
     Liveness* liveness() const;
+    // Out of line: inlined into copies of one handle, the delete misleads GCC's use-after-free
+    // warning.
+    static void freeLiveness(Liveness* liveness);
 
 protected:
     Ref() = default;

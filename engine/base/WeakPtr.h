@@ -43,7 +43,7 @@ public:
 
 private:
     void drop() {
-        if (liveness_ && --liveness_->holders == 0) delete liveness_;
+        if (liveness_ && --liveness_->holders == 0) Ref::freeLiveness(liveness_);
     }
 
     T* object_ = nullptr;

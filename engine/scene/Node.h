@@ -110,7 +110,10 @@ public:
             setPosition(position);
             return;
         }
-        position_ = position;
+        // By component: a whole-Vec2 copy goes through the stack, and its 8-byte load can wait on
+        // the two 4-byte stores before it.
+        position_.x = position.x;
+        position_.y = position.y;
         customTransform_ = false;
         markTransformDirty();
     }
@@ -285,6 +288,8 @@ private:
     // What a moving action touches every frame, first: it shares a cache line with the count.
     Vec2 position_;
     mutable bool transformDirty_ = true;
+    mutable bool transform3DDirty_ = true;
+    bool customTransform_ = false;
     bool plainPosition_ = false;
     // Kept by the action manager: whether the node's actions are paused, how many run, and the
     // first and last of their slots (a list through the manager's tracks, in the order they run).
@@ -293,6 +298,31 @@ private:
     unsigned int actionCount_ = 0;
     uint32_t firstAction_ = UINT32_MAX;
     uint32_t lastAction_ = UINT32_MAX;
+    // What entering and leaving the scene and being freed read of every node, next: passes over a
+    // large scene then touch the first two lines of each node, not four.
+    bool running_ = false;
+    bool transitionFinished_ = false;
+    bool detaching_ = false;
+    // Set once the node schedules something itself; other schedules are noticed by weak handle.
+    bool scheduled_ = false;
+    // Maintained by the event dispatcher: the listeners bound here (a list through the
+    // listeners, in the order they were added) with their number.
+    unsigned int eventListenerCount_ = 0;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    struct Hooks {
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+    };
+    // Rarely set, so kept out of line.
+    std::unique_ptr<Hooks> hooks_;
+    Ref* userObject_ = nullptr;
+    RefPtr<GLProgramState> programState_;
+    EventListener* firstListener_ = nullptr;
+    EventListener* lastListener_ = nullptr;
+    std::string name_;
+    int tag_ = INVALID_TAG;
+    void* userData_ = nullptr;
     float positionZ_ = 0.0f;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -308,17 +338,9 @@ private:
     // In step with the Euler angles; remade from them when stale.
     mutable Quaternion rotationQuat_;
     mutable bool quatStale_ = false;
-    mutable bool transform3DDirty_ = true;
-    bool customTransform_ = false;
     mutable Mat4 transform3D_;
 
-    std::string name_;
-    int tag_ = INVALID_TAG;
-    void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
 
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
     int localZOrder_ = 0;
     unsigned int orderOfArrival_ = 0;
     unsigned int nextArrival_ = 0;
@@ -330,25 +352,6 @@ private:
     bool cascadeColor_ = false;
     unsigned short cameraMask_ = 1;
 
-    bool running_ = false;
-    bool transitionFinished_ = false;
-    bool detaching_ = false;
-    // Set once the node schedules something itself; other schedules are noticed by weak handle.
-    bool scheduled_ = false;
-    struct Hooks {
-        std::function<void()> onEnter;
-        std::function<void()> onExit;
-    };
-    // Rarely set, so kept out of line.
-    std::unique_ptr<Hooks> hooks_;
-
-    // Maintained by the event dispatcher: the listeners bound here (a list through the
-    // listeners, in the order they were added) with their number.
-    unsigned int eventListenerCount_ = 0;
-    EventListener* firstListener_ = nullptr;
-    EventListener* lastListener_ = nullptr;
-
-    RefPtr<GLProgramState> programState_;
 };
 
 }  // namespace engine
