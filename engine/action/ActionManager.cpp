@@ -203,16 +203,45 @@ bool ActionManager::isTargetPaused(const Node* target) const { return target && 
 void ActionManager::update(float dt) {
     if (removedInOrder_ > 0) compact();
     updating_ = true;
-    // Nothing moves during the step: additions wait in pending_. The nodes are scattered over the
-    // heap: ask for them a few actions ahead.
-    // The arrays do not move during the step; held in locals, they are not read again after every
-    // store to a node.
-    constexpr size_t kAhead = 16;
+    // Up to a few thousand actions, what the step reads stays in the caches and asking for it
+    // ahead only costs time.
+    constexpr size_t kScatteredFrom = 2048;
+    if (hot_.size() >= kScatteredFrom) {
+        stepAll<true>(dt);
+    } else {
+        stepAll<false>(dt);
+    }
+    updating_ = false;
+    for (Track* t : letGoAfterStep_) letGo(*t);
+    letGoAfterStep_.clear();
+    mergePending();
+    if (removedInOrder_ > 0) compact();
+}
+
+// Nothing moves during the step: additions wait in pending_, so the arrays stay put (held in
+// locals, they are not read again after every store to a node). With `ahead`, what a step reads,
+// scattered over memory, is asked for a few actions before it is needed: the node, and for an
+// action whose leaf ends in this step, its track and then its program's records.
+template <bool ahead>
+void ActionManager::stepAll(float dt) {
+    constexpr size_t kNodeAhead = 16;
+    constexpr size_t kTrackAhead = 8;
+    constexpr size_t kRecordsAhead = 4;
     const size_t n = hot_.size();
     Hot* const hot = hot_.data();
     Track* const* const tracks = hotTracks_.data();
+    uint32_t ending = 0;  // bit k: the action k places ahead of this one ends in this step
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(hot[i + kAhead].node, 1);
+        if (ahead) {
+            if (i + kNodeAhead < n) __builtin_prefetch(hot[i + kNodeAhead].node, 1);
+            if (i + kTrackAhead < n && hot[i + kTrackAhead].leaf.endsBy(dt)) {
+                ending |= 1u << kTrackAhead;
+                const char* at = reinterpret_cast<const char*>(tracks[i + kTrackAhead]);
+                for (size_t line = 0; line < sizeof(Track); line += 64) __builtin_prefetch(at + line, 1);
+            }
+            if (ending & (1u << kRecordsAhead)) tracks[i + kRecordsAhead]->program.prefetchRecords();
+            ending >>= 1;
+        }
         Hot& h = hot[i];
         Node* node = h.node;
         if (!node || node->actionsPaused_) continue;
@@ -220,11 +249,6 @@ void ActionManager::update(float dt) {
         Track& t = *tracks[i];
         if (t.program.step(dt) && t.live) remove(t, false);
     }
-    updating_ = false;
-    for (Track* t : letGoAfterStep_) letGo(*t);
-    letGoAfterStep_.clear();
-    mergePending();
-    if (removedInOrder_ > 0) compact();
 }
 
 void ActionManager::mergePending() {

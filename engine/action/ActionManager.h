@@ -93,6 +93,8 @@ private:
     void letGo(Track& t);
     template <class Match>
     void removeMatching(Node* target, Match&& match, bool all);
+    template <bool ahead>
+    void stepAll(float dt);
     void mergePending();
     void compact();
 

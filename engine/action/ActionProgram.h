@@ -98,6 +98,8 @@ public:
         Kind kind = Kind::CUSTOM;
         StepState state;
 
+        // Whether a step by dt is the program's to take.
+        bool endsBy(float dt) const { return !(time + dt < until); }
         // Steps it by dt if the leaf goes on; false when the program must take the step.
         __attribute__((always_inline)) bool step(float dt, Node& target) {
             const float now = time + dt;
@@ -151,6 +153,11 @@ public:
     void update(float t);
     void stop();
     bool isRunning() const { return running_; }
+    // A hint for a step to come: asks the memory for the records.
+    void prefetchRecords() const {
+        const char* at = reinterpret_cast<const char*>(records_);
+        for (size_t line = 0; line < count_ * sizeof(Record); line += 64) __builtin_prefetch(at + line, 1);
+    }
     bool isDone() const { return count_ > 0 && doneAt(0); }
     Node* getTarget() const { return target_; }
 

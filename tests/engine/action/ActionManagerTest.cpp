@@ -181,3 +181,30 @@ TEST_F(ActionManagerTest, ActionsRunAndStoppedWithinAStepNeverStep) {
     EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 1u);
 }
+
+TEST_F(ActionManagerTest, ManyActionsStepAsFewDo) {
+    // Large scenes take another path through the step (reading ahead); it must move every node the
+    // same, across leg ends and with actions stopped among the others.
+    for (int count : {10, 3000}) {
+        SCOPED_TRACE(count);
+        std::vector<Node*> nodes;
+        for (int i = 0; i < count; ++i) {
+            Node* n = child(scene);
+            n->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::MoveBy::create(0.25f, Vec2(64, 0)), engine::MoveBy::create(0.25f, Vec2(-64, 0)), nullptr)));
+            if (i % 3 == 0) n->runAction(engine::MoveBy::create(1.0f, Vec2(0, 64)));
+            nodes.push_back(n);
+        }
+        frames.step(10);
+        for (int i = 0; i < count; i += 5) nodes[static_cast<size_t>(i)]->stopAllActions();
+        frames.step(14);  // 24 frames: 16 out, 8 back
+        for (int i = 0; i < count; ++i) {
+            const Node* n = nodes[static_cast<size_t>(i)];
+            const bool stopped = i % 5 == 0;
+            ASSERT_FLOAT_EQ(n->getPositionX(), stopped ? 40.0f : 32.0f) << i;
+            ASSERT_FLOAT_EQ(n->getPositionY(), i % 3 ? 0.0f : (stopped ? 10.0f : 24.0f)) << i;
+        }
+        scene->removeAllChildren();
+        frames.step();
+    }
+}
