@@ -3,6 +3,7 @@
 #include "engine/3d/Camera.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "support/VecCheck.h"
 
 using engine::AABB;
 using engine::Camera;
@@ -14,11 +15,7 @@ using engine::Vec3;
 
 namespace {
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 TEST(CameraTest, TheDefaultCameraSeesTheDesignPlaneAsIs) {
     Camera* camera = Camera::createDefault(Size(2048, 1536));

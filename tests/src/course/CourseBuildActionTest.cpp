@@ -12,6 +12,7 @@
 #include "engine/event/Touch.h"
 #include "engine/math/Mat4.h"
 #include "sim/server/CourseFixture.h"
+#include "support/VecCheck.h"
 #include "tests/src/course/BuildStageFixture.h"
 
 using engine::Quaternion;
@@ -20,11 +21,7 @@ using engine::Vec3;
 
 namespace {
 
-void expectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
