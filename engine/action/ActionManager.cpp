@@ -4,6 +4,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ++running_;
     Hot hot;
     hot.node = target;
+    hot.slot = slot;
     if (updating_) {
         pending_.push_back({hot, &t});
         t.hot = &pending_.back().hot;
@@ -205,7 +207,6 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Up to a few thousand actions, what the step reads stays in the caches and asking for it
     // ahead only costs time.
-    constexpr size_t kScatteredFrom = 2048;
     if (hot_.size() >= kScatteredFrom) {
         stepAll<true>(dt);
     } else {
@@ -236,8 +237,7 @@ void ActionManager::stepAll(float dt) {
             if (i + kNodeAhead < n) __builtin_prefetch(hot[i + kNodeAhead].node, 1);
             if (i + kTrackAhead < n && hot[i + kTrackAhead].leaf.endsBy(dt)) {
                 ending |= 1u << kTrackAhead;
-                const char* at = reinterpret_cast<const char*>(tracks[i + kTrackAhead]);
-                for (size_t line = 0; line < sizeof(Track); line += 64) __builtin_prefetch(at + line, 1);
+                prefetchLines(tracks[i + kTrackAhead], (sizeof(Track) + 63) / 64);
             }
             if (ending & (1u << kRecordsAhead)) tracks[i + kRecordsAhead]->program.prefetchRecords();
             ending >>= 1;
@@ -248,6 +248,19 @@ void ActionManager::stepAll(float dt) {
         if (h.leaf.step(dt, *node)) continue;
         Track& t = *tracks[i];
         if (t.program.step(dt) && t.live) remove(t, false);
+    }
+}
+
+void ActionManager::prefetchRemoval(const Node* target, int stage) const {
+    if (!target || target->firstAction_ == kNone) return;
+    const Track& t = track(target->firstAction_);
+    switch (stage) {
+        case 0: prefetchLines(&t, (sizeof(Track) + 63) / 64); break;
+        case 1:
+            __builtin_prefetch(t.hot, 1);
+            t.program.prefetchRecords();
+            break;
+        default: t.program.prefetchActions(); break;
     }
 }
 
@@ -267,14 +280,14 @@ void ActionManager::mergePending() {
 void ActionManager::compact() {
     size_t kept = 0;
     for (size_t i = 0; i < hot_.size(); ++i) {
-        Track* t = hotTracks_[i];
-        if (!t->live) {
-            freeSlots_.push_back(t->slot);
+        // A removed action's hot part says so itself: the track is read only to move a kept one.
+        if (!hot_[i].node) {
+            freeSlots_.push_back(hot_[i].slot);
             continue;
         }
         if (kept != i) {
             hot_[kept] = hot_[i];
-            hotTracks_[kept] = t;
+            hotTracks_[kept] = hotTracks_[i];
             place(kept);
         }
         ++kept;

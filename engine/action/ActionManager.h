@@ -55,6 +55,15 @@ public:
 
     void update(float dt);
 
+    // Once a few thousand actions have run side by side, what a pass over their tracks reads lies
+    // beyond the caches.
+    bool tracksScattered() const { return slotCount_ >= kScatteredFrom; }
+    // For a pass that removes the actions of many nodes in turn: asks the memory for what removing
+    // the first action of `target` reads, in three stages (its track; the track's hot part and
+    // records; the actions in them), each a node or more after the one before, since a stage reads
+    // what the one before fetched.
+    void prefetchRemoval(const Node* target, int stage) const;
+
     // For a node destroyed while it still had actions (deleted by hand): drops them without
     // touching the node's count.
     void forgetTarget(Node* target);
@@ -62,11 +71,13 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr uint32_t kChunkBits = 8;
+    static constexpr size_t kScatteredFrom = 2048;
 
     // What a frame reads of a running action.
     struct Hot {
         Node* node = nullptr;  // null once the action is removed
         ActionProgram::LeafUnderWay leaf;
+        uint32_t slot = 0;  // its track's
     };
     struct Track {
         ActionProgram program;

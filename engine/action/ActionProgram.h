@@ -16,6 +16,7 @@
 #include "engine/action/ScaleBy.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/TintTo.h"
+#include "engine/base/Prefetch.h"
 
 namespace engine {
 
@@ -157,6 +158,13 @@ public:
     void prefetchRecords() const {
         const char* at = reinterpret_cast<const char*>(records_);
         for (size_t line = 0; line < count_ * sizeof(Record); line += 64) __builtin_prefetch(at + line, 1);
+    }
+    // And for the actions in the records, which stopping and letting go of them write: the first
+    // line of each, and the next of a composite (its parts).
+    void prefetchActions() const {
+        for (uint32_t i = 0; i < count_; ++i) {
+            prefetchLines(records_[i].action, records_[i].kind > Kind::LAST_LEAF ? 2 : 1);
+        }
     }
     bool isDone() const { return count_ > 0 && doneAt(0); }
     Node* getTarget() const { return target_; }

@@ -35,12 +35,13 @@ private:
     };
     const Part* parts() const { return count_ <= kInline ? inline_ : more_.data(); }
 
-    // Most composites have one or two parts: those need no allocation of their own.
+    // Most composites have one or two parts: those need no allocation of their own. What freeing
+    // one reads (its own program, the count, the parts held in line) comes first, in one line.
     static constexpr size_t kInline = 2;
+    std::unique_ptr<ActionProgram> own_;
+    size_t count_ = 0;
     Part inline_[kInline] = {};
     std::vector<Part> more_;  // all of them, once there are more
-    size_t count_ = 0;
-    std::unique_ptr<ActionProgram> own_;
 };
 
 }  // namespace engine

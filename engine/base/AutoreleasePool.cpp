@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/base/Prefetch.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
+
+namespace {
+// Below this, the objects a drain frees are mostly still in the caches.
+constexpr size_t kScatteredFrom = 2048;
+constexpr size_t kAhead = 32;  // far enough for a drain that only counts down
+}  // namespace
 
 AutoreleasePool::~AutoreleasePool() { clear(); }
 
@@ -18,7 +25,13 @@ void AutoreleasePool::clear() {
     while (!objects_.empty()) {
         // Swap into a kept buffer so a steady frame rate does not allocate.
         draining_.swap(objects_);
-        for (Ref* object : draining_) object->release();
+        // A large drain frees objects far apart: ask for each a few places ahead.
+        const size_t n = draining_.size();
+        const bool ahead = n >= kScatteredFrom;
+        for (size_t i = 0; i < n; ++i) {
+            if (ahead && i + kAhead < n) prefetchLines(draining_[i + kAhead], 3);
+            draining_[i]->release();
+        }
         draining_.clear();
     }
     clearing_ = false;

@@ -6,6 +6,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
@@ -34,11 +35,29 @@ void sinCosDegrees(float degrees, float& s, float& c) {
     c = std::cos(rad);
 }
 
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& nodes) {
-    return std::vector<RefPtr<Node>>(nodes.begin(), nodes.end());
+}  // namespace
+
+// Visits the children as they are now, retained, so a visit may change the list. An inner child's
+// second line (its children, read next) is asked for a few children ahead, so those fetches
+// overlap; a leaf's flags, in the first line, say there is nothing more to read.
+template <class Visit, class Before>
+void Node::visitChildren(Visit&& visit, Before&& before) {
+    constexpr size_t kAhead = 8;
+    const std::vector<RefPtr<Node>> kept(children_.begin(), children_.end());
+    const size_t n = kept.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && kept[i + kAhead]->hasChildren_) {
+            __builtin_prefetch(reinterpret_cast<const char*>(kept[i + kAhead].get()) + 64);
+        }
+        before(kept, i);
+        visit(kept[i].get());
+    }
 }
 
-}  // namespace
+template <class Visit>
+void Node::visitChildren(Visit&& visit) {
+    visitChildren(visit, [](const std::vector<RefPtr<Node>>&, size_t) {});
+}
 
 Node::Node() = default;
 
@@ -47,7 +66,11 @@ Node* Node::create() { return createObject<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    for (Node* child : children_) {
+    const size_t n = children_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // A child freed here reads its first three lines: asked for a few children ahead.
+        if (i + 4 < n) prefetchLines(children_[i + 4], 3);
+        Node* child = children_[i];
         child->parent_ = nullptr;
         child->release();
     }
@@ -63,11 +86,13 @@ Node::~Node() {
 
 void Node::setOnEnterCallback(std::function<void()> callback) {
     if (!hooks_) hooks_ = std::make_unique<Hooks>();
+    hooked_ = true;
     hooks_->onEnter = std::move(callback);
 }
 
 void Node::setOnExitCallback(std::function<void()> callback) {
     if (!hooks_) hooks_ = std::make_unique<Hooks>();
+    hooked_ = true;
     hooks_->onExit = std::move(callback);
 }
 
@@ -119,6 +144,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     auto pos = std::upper_bound(children_.begin(), children_.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->localZOrder_; });
     children_.insert(pos, child);
+    hasChildren_ = true;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -154,6 +180,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     // The callbacks above may have reordered the siblings: look the child up again.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    hasChildren_ = !children_.empty();
     child->parent_ = nullptr;
     child->detaching_ = false;
     child->release();
@@ -167,6 +194,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (children_.empty()) return;
     std::vector<Node*> removed;
     removed.swap(children_);
+    hasChildren_ = false;
     for (Node* child : removed) child->detaching_ = true;
     for (Node* child : removed) {
         if (running_) {
@@ -461,41 +489,59 @@ void Node::onEnter() {
     running_ = true;
     if (eventListenerCount_ > 0) getEventDispatcher()->nodeEntered(this);
     resume();
-    for (auto& child : snapshot(children_)) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+    if (hasChildren_) {
+        visitChildren([this](Node* child) {
+            if (child->parent_ == this && !child->running_) child->onEnter();
+        });
     }
-    if (hooks_ && hooks_->onEnter) hooks_->onEnter();
+    if (hooked_ && hooks_->onEnter) hooks_->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    for (auto& child : snapshot(children_)) {
+    if (!hasChildren_) return;
+    visitChildren([this](Node* child) {
         if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
-    }
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    for (auto& child : snapshot(children_)) {
+    if (!hasChildren_) return;
+    visitChildren([this](Node* child) {
         if (child->parent_ == this) child->onExitTransitionDidStart();
-    }
+    });
 }
 
 void Node::onExit() {
-    if (hooks_ && hooks_->onExit) hooks_->onExit();
+    if (hooked_ && hooks_->onExit) hooks_->onExit();
     pause();
     running_ = false;
     if (eventListenerCount_ > 0) getEventDispatcher()->nodeLeft(this);
     transitionFinished_ = false;
-    for (auto& child : snapshot(children_)) {
+    if (!hasChildren_) return;
+    visitChildren([this](Node* child) {
         if (child->parent_ == this && child->running_) child->onExit();
-    }
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (eventListenerCount_ > 0) getEventDispatcher()->removeEventListenersForTarget(this);
-    for (auto& child : snapshot(children_)) child->cleanup();
+    if (!hasChildren_) return;
+    ActionManager* actions = getActionManager();
+    // In a large scene, what each child's actions hold lies far apart: asked for a few children
+    // ahead, in stages, the fetches overlap instead of waiting on one another.
+    const bool ahead = actions->tracksScattered();
+    visitChildren(
+        [](Node* child) { child->cleanup(); },
+        [actions, ahead](const std::vector<RefPtr<Node>>& kept, size_t i) {
+            if (!ahead) return;
+            const size_t n = kept.size();
+            if (i + 9 < n) actions->prefetchRemoval(kept[i + 9].get(), 0);
+            if (i + 6 < n) actions->prefetchRemoval(kept[i + 6].get(), 1);
+            if (i + 3 < n) actions->prefetchRemoval(kept[i + 3].get(), 2);
+        });
 }
 
 void Node::pause() {

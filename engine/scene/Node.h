@@ -283,6 +283,10 @@ private:
     static C* declaringClass(void (C::*)(const Vec2&));
 
     void insertChild(Node* child, int localZOrder);
+    template <class Visit, class Before>
+    void visitChildren(Visit&& visit, Before&& before);
+    template <class Visit>
+    void visitChildren(Visit&& visit);
     void detachChild(Node* child, size_t index, bool cleanup);
 
     // What a moving action touches every frame, first: it shares a cache line with the count.
@@ -295,6 +299,10 @@ private:
     // first and last of their slots (a list through the manager's tracks, in the order they run).
     bool actionsPaused_ = false;
     bool ignoreAnchorPointForPosition_ = false;
+    // Whether children_ and hooks_ hold anything: the passes over a scene then read the next line
+    // of a leaf not at all.
+    bool hasChildren_ = false;
+    bool hooked_ = false;
     unsigned int actionCount_ = 0;
     uint32_t firstAction_ = UINT32_MAX;
     uint32_t lastAction_ = UINT32_MAX;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,65 @@ TEST_F(NodeTest, HooksMayRemoveAndAddSiblings) {
     parent->removeAllChildren();
     EXPECT_TRUE(parent->getChildren().empty());
     EXPECT_TRUE(weakAdded.expired());
+}
+
+// Passes skip a node without children or hooks by its flags: whatever last changed the list, the
+// child must still be entered, left and cleaned up with its parent.
+TEST_F(NodeTest, PassesReachChildrenWhateverLastChangedTheList) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* parent, Probe* child)> build;
+    };
+    const std::vector<Case> cases = {
+        {"added", [](Node* parent, Probe* child) { parent->addChild(child); }},
+        {"all removed, then added",
+         [](Node* parent, Probe* child) {
+             parent->addChild(Node::create());
+             parent->removeAllChildren();
+             parent->addChild(child);
+         }},
+        {"the only one removed, then added",
+         [](Node* parent, Probe* child) {
+             Node* other = Node::create();
+             parent->addChild(other);
+             parent->removeChild(other);
+             parent->addChild(child);
+         }},
+        {"reordered",
+         [](Node* parent, Probe* child) {
+             parent->addChild(child);
+             child->setLocalZOrder(5);
+         }},
+        {"added while the list is emptied",
+         [](Node* parent, Probe* child) {
+             Node* leaving = Node::create();
+             parent->addChild(leaving);
+             engine::Director::getInstance()->getRunningScene()->addChild(parent);
+             leaving->setOnExitCallback([parent, child] { parent->addChild(child); });
+             parent->removeAllChildren();
+             parent->removeFromParentAndCleanup(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        parent->retain();
+        Probe* child = Probe::create("c");
+        int hookCalls = 0;
+        c.build(parent, child);
+        parent->setOnExitCallback([&hookCalls] { ++hookCalls; });
+        child->runAction(engine::MoveBy::create(1.0f, Vec2(64, 0)));
+        log.clear();
+        scene->addChild(parent);
+        EXPECT_TRUE(child->isRunning());
+        parent->removeFromParent();
+        EXPECT_EQ(hookCalls, 1);
+        EXPECT_FALSE(child->isRunning());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "c:cleanup"), 1);
+        EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
+        parent->release();
+        frames.step();
+    }
 }
 
 TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
