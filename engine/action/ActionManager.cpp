@@ -237,7 +237,7 @@ void ActionManager::stepAll(float dt) {
             if (i + kNodeAhead < n) __builtin_prefetch(hot[i + kNodeAhead].node, 1);
             if (i + kTrackAhead < n && hot[i + kTrackAhead].leaf.endsBy(dt)) {
                 ending |= 1u << kTrackAhead;
-                prefetchLines(tracks[i + kTrackAhead], (sizeof(Track) + 63) / 64);
+                prefetchBytes(tracks[i + kTrackAhead], sizeof(Track));
             }
             if (ending & (1u << kRecordsAhead)) tracks[i + kRecordsAhead]->program.prefetchRecords();
             ending >>= 1;
@@ -255,7 +255,7 @@ void ActionManager::prefetchRemoval(const Node* target, int stage) const {
     if (!target || target->firstAction_ == kNone) return;
     const Track& t = track(target->firstAction_);
     switch (stage) {
-        case 0: prefetchLines(&t, (sizeof(Track) + 63) / 64); break;
+        case 0: prefetchBytes(&t, sizeof(Track)); break;
         case 1:
             __builtin_prefetch(t.hot, 1);
             t.program.prefetchRecords();

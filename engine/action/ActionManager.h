@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/action/ActionProgram.h"
+#include "engine/base/Prefetch.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -71,7 +72,6 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr uint32_t kChunkBits = 8;
-    static constexpr size_t kScatteredFrom = 2048;
 
     // What a frame reads of a running action.
     struct Hot {

@@ -155,10 +155,7 @@ public:
     void stop();
     bool isRunning() const { return running_; }
     // A hint for a step to come: asks the memory for the records.
-    void prefetchRecords() const {
-        const char* at = reinterpret_cast<const char*>(records_);
-        for (size_t line = 0; line < count_ * sizeof(Record); line += 64) __builtin_prefetch(at + line, 1);
-    }
+    void prefetchRecords() const { prefetchBytes(records_, count_ * sizeof(Record)); }
     // And for the actions in the records, which stopping and letting go of them write: the first
     // line of each, and the next of a composite (its parts).
     void prefetchActions() const {

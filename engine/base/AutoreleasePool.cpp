@@ -8,8 +8,6 @@
 namespace engine {
 
 namespace {
-// Below this, the objects a drain frees are mostly still in the caches.
-constexpr size_t kScatteredFrom = 2048;
 constexpr size_t kAhead = 32;  // far enough for a drain that only counts down
 }  // namespace
 

@@ -47,7 +47,7 @@ void Node::visitChildren(Visit&& visit, Before&& before) {
     const size_t n = kept.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && kept[i + kAhead]->hasChildren_) {
-            __builtin_prefetch(reinterpret_cast<const char*>(kept[i + kAhead].get()) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(kept[i + kAhead].get()) + kCacheLine);
         }
         before(kept, i);
         visit(kept[i].get());

@@ -307,7 +307,7 @@ private:
     uint32_t firstAction_ = UINT32_MAX;
     uint32_t lastAction_ = UINT32_MAX;
     // What entering and leaving the scene and being freed read of every node, next: passes over a
-    // large scene then touch the first two lines of each node, not four.
+    // large scene then touch the first line of a leaf and the first two of an inner node.
     bool running_ = false;
     bool transitionFinished_ = false;
     bool detaching_ = false;
@@ -347,7 +347,6 @@ private:
     mutable Quaternion rotationQuat_;
     mutable bool quatStale_ = false;
     mutable Mat4 transform3D_;
-
 
     int localZOrder_ = 0;
     unsigned int orderOfArrival_ = 0;
